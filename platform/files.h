@@ -1,0 +1,38 @@
+#pragma once
+// Open files as the program sees them: an archive read at a position, and the
+// list file appended to. Failures are told apart from success only.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace quento {
+
+// A file opened read-only (an archive).
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to buffer.size() bytes at the current position and moves past
+  // them; the count read (0 at or past the end), or nothing when the read fails.
+  [[nodiscard]] virtual std::optional<std::size_t> Read(std::span<std::byte> buffer) = 0;
+  // Sets the position; a position past the end is allowed (reads give 0 bytes).
+  [[nodiscard]] virtual bool Seek(std::uint64_t position) = 0;
+};
+
+// A file opened for writing at its end (the list file).
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  [[nodiscard]] virtual std::optional<std::uint64_t> Size() = 0;
+  // Reads up to buffer.size() bytes at position; the count read, or nothing on failure.
+  [[nodiscard]] virtual std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                                          std::span<std::byte> buffer) = 0;
+  // Cuts the file to size bytes.
+  [[nodiscard]] virtual bool Truncate(std::uint64_t size) = 0;
+  // Writes bytes at the end in one operation; true only when all were written
+  // (the caller undoes a partial write with Truncate).
+  [[nodiscard]] virtual bool Append(std::span<const std::byte> bytes) = 0;
+};
+
+}  // namespace quento

@@ -1,0 +1,157 @@
+#include "platform/host/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace quento {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Opens without blocking and keeps the descriptor only for a regular file.
+int OpenRegular(const char* path, int flags, mode_t mode) {
+  Descriptor fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+  if (fd.get() < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return -1;
+  return fd.release();
+}
+
+ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+class HostInputFile final : public InputFile {
+ public:
+  explicit HostInputFile(int fd) : fd_(fd) {}
+
+  std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+      if (!InWindow(position_) && !Fill(position_)) return std::nullopt;
+      const std::uint64_t offset = position_ - window_start_;
+      const std::size_t available = window_size_ - static_cast<std::size_t>(offset);
+      if (available == 0) break;  // end of file
+      const std::size_t n = std::min(available, buffer.size() - done);
+      std::memcpy(buffer.data() + done, window_.data() + offset, n);
+      done += n;
+      position_ += n;
+    }
+    return done;
+  }
+
+  bool Seek(std::uint64_t position) override {
+    if (position > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    position_ = position;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWindow = 16 * 1024;
+
+  // A position at the window's end counts as inside when the window is short:
+  // that is the end of the file.
+  [[nodiscard]] bool InWindow(std::uint64_t at) const {
+    if (!filled_ || at < window_start_) return false;
+    const std::uint64_t end = window_start_ + window_size_;
+    return at < end || (at == end && window_size_ < kWindow);
+  }
+
+  bool Fill(std::uint64_t at) {
+    const ssize_t n = PreadFully(fd_.get(), window_.data(), kWindow, static_cast<off_t>(at));
+    if (n < 0) return false;
+    window_start_ = at;
+    window_size_ = static_cast<std::size_t>(n);
+    filled_ = true;
+    return true;
+  }
+
+  Descriptor fd_;
+  std::array<std::byte, kWindow> window_{};
+  std::uint64_t window_start_ = 0;
+  std::size_t window_size_ = 0;
+  bool filled_ = false;
+  std::uint64_t position_ = 0;
+};
+
+class HostOutputFile final : public OutputFile {
+ public:
+  explicit HostOutputFile(int fd) : fd_(fd) {}
+
+  std::optional<std::uint64_t> Size() override {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    const ssize_t n =
+        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position));
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
+  }
+
+  bool Truncate(std::uint64_t size) override {
+    while (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) return false;
+    }
+    return true;
+  }
+
+  bool Append(std::span<const std::byte> bytes) override {
+    for (;;) {
+      const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      return n == static_cast<ssize_t>(bytes.size());
+    }
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostInput(const char* host_path) {
+  const int fd = OpenRegular(host_path, O_RDONLY, 0);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> OpenHostAppend(const char* host_path, bool create) {
+  const int fd = OpenRegular(host_path, O_RDWR | O_APPEND | (create ? O_CREAT : 0), 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostOutputFile>(fd);
+}
+
+}  // namespace quento

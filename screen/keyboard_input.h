@@ -1,0 +1,48 @@
+#pragma once
+// One stream of one-byte key codes from the keyboard and the mouse.
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "screen/key_codes.h"
+
+namespace quento {
+
+// A mouse reading in 0-based cells.
+struct MouseCellState {
+  std::uint16_t button = 0;  // 0 none, 1 left, 2 right, 3 both
+  std::int16_t col = 0;
+  std::int16_t row = 0;
+};
+
+class KeyboardInput {
+ public:
+  KeyboardInput(Keyboard& keyboard, MouseDriver& mouse, Clock& clock)
+      : keyboard_(keyboard), mouse_(mouse), clock_(clock) {}
+
+  // Start-up: MousePresent from MouseDriverPresent, thresholds 1 when present.
+  void Start();
+
+  // Waits for a key or a mouse action; sets LastKeyExtended.
+  [[nodiscard]] KeyCode GetKey();
+
+  [[nodiscard]] MouseCellState ReadMouseState();
+  void SetMousePos(std::int16_t col, std::int16_t row);
+  [[nodiscard]] bool MousePressedSince(std::uint16_t button);
+  [[nodiscard]] bool MouseDriverPresent();
+
+  bool LastKeyExtended = false;
+  bool MousePresent = false;
+  std::int16_t MouseRowThreshold = 0;
+  std::int16_t MouseColThreshold = 0;
+
+ private:
+  Keyboard& keyboard_;
+  MouseDriver& mouse_;
+  Clock& clock_;
+  bool scan_pending_ = false;
+  std::uint8_t pending_scan_ = 0;
+};
+
+}  // namespace quento

@@ -1,0 +1,54 @@
+#pragma once
+// The one-line editor and its prompt box.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/speaker.h"
+#include "screen/edit_settings.h"
+#include "screen/keyboard_input.h"
+#include "screen/screen_control.h"
+#include "screen/video.h"
+#include "textfmt/counted_text.h"
+
+namespace quento {
+
+using EditText = CountedText<255>;
+
+class LineEditor {
+ public:
+  LineEditor(Video& video, ScreenControl& screen, KeyboardInput& input, Speaker& speaker)
+      : video_(video), screen_(screen), input_(input), speaker_(speaker) {}
+
+  // Shows the prompt and reads the answer (upper-cased, at most 80 characters);
+  // the answer's old value is the field's initial text.
+  void PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::string_view prompt,
+                  std::uint8_t style, CountedText<80>& answer);
+  // Draws the prompt (boxed when style > 0); col and row become the field's place.
+  void DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_t style,
+                     std::string_view prompt, std::uint8_t width);
+  // Edits text in a field; text receives the value when the edit is accepted.
+  template <std::size_t N>
+  void EditLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
+                std::uint8_t bg, std::uint8_t type, CountedText<N>& text) {
+    EditText work(text);
+    if (EditField(col, row, width, fg, bg, type, work)) text = work;
+  }
+  // When EditBeep: a 500 Hz tone for 50 ms.
+  void Beep();
+
+  // The code that ended the last edit (1Bh or 84h for a cancelled one).
+  KeyCode LastEditKey = 0;
+
+ private:
+  // Edits `text` in place; true when the edit was accepted.
+  bool EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
+                 std::uint8_t bg, std::uint8_t type, EditText& text);
+
+  Video& video_;
+  ScreenControl& screen_;
+  KeyboardInput& input_;
+  Speaker& speaker_;
+};
+
+}  // namespace quento

@@ -1,0 +1,103 @@
+#pragma once
+// Counted text: a length-prefixed string of at most N bytes of code page 437.
+// Every assignment keeps the first N bytes and drops the rest, so a value
+// never outgrows its variable. Bytes are opaque: nothing here is locale-aware.
+
+#include <array>
+#include <initializer_list>
+#include <type_traits>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+namespace quento {
+
+template <std::size_t N>
+class CountedText {
+  static_assert(N >= 1 && N <= 255, "a counted text holds 1 to 255 bytes");
+
+ public:
+  static constexpr std::size_t capacity = N;
+
+  constexpr CountedText() = default;
+  // Implicit on purpose: any text may be assigned to any counted text, and is cut.
+  constexpr CountedText(std::string_view text) { assign(text); }  // NOLINT
+  constexpr CountedText(const char* text) : CountedText(std::string_view(text)) {}  // NOLINT
+  template <std::size_t M>
+  constexpr CountedText(const CountedText<M>& other) {  // NOLINT
+    assign(other.view());
+  }
+
+  constexpr void assign(std::string_view text) {
+    length_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    for (std::size_t i = 0; i < length_; ++i) bytes_[i] = text[i];
+  }
+  constexpr void clear() { length_ = 0; }
+
+  [[nodiscard]] constexpr std::string_view view() const { return {bytes_.data(), length_}; }
+  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  [[nodiscard]] constexpr std::size_t size() const { return length_; }
+  [[nodiscard]] constexpr bool empty() const { return length_ == 0; }
+  [[nodiscard]] constexpr bool full() const { return length_ == N; }
+  [[nodiscard]] constexpr const char* data() const { return bytes_.data(); }
+
+  // 0-based access; the byte is unsigned, as code page 437 is.
+  [[nodiscard]] constexpr std::uint8_t operator[](std::size_t i) const {
+    return static_cast<std::uint8_t>(bytes_[i]);
+  }
+  [[nodiscard]] constexpr std::uint8_t back() const { return (*this)[length_ - 1]; }
+
+  // Appends as much of the text as fits.
+  constexpr CountedText& append(std::string_view text) {
+    for (char c : text) {
+      if (length_ == N) break;
+      bytes_[length_++] = c;
+    }
+    return *this;
+  }
+  constexpr CountedText& operator+=(std::string_view text) { return append(text); }
+  constexpr CountedText& operator+=(char c) { return append(std::string_view(&c, 1)); }
+  constexpr void push_back(std::uint8_t c) {
+    if (length_ < N) bytes_[length_++] = static_cast<char>(c);
+  }
+  constexpr void pop_back() {
+    if (length_ > 0) --length_;
+  }
+  // Keeps the first n bytes (no effect when n is not shorter).
+  constexpr void truncate(std::size_t n) {
+    if (n < length_) length_ = static_cast<std::uint8_t>(n);
+  }
+  constexpr void set(std::size_t i, std::uint8_t c) { bytes_[i] = static_cast<char>(c); }
+
+  // One comparison for every kind of text (another counted text converts to a view).
+  friend constexpr bool operator==(const CountedText& a, std::string_view b) {
+    return a.view() == b;
+  }
+
+ private:
+  std::array<char, N> bytes_{};
+  std::uint8_t length_ = 0;
+};
+
+template <std::size_t N>
+std::ostream& operator<<(std::ostream& out, const CountedText<N>& text) {
+  return out << '\'' << text.view() << '\'';
+}
+
+// The widest counted text; the default for results of the text functions.
+using Text = CountedText<255>;
+
+static_assert(sizeof(CountedText<255>) == 256);
+static_assert(sizeof(CountedText<12>) == 13);
+static_assert(std::is_trivially_copyable_v<Text>);
+
+// a + b, cut to the capacity of the result.
+template <std::size_t N = 255>
+constexpr CountedText<N> Concat(std::initializer_list<std::string_view> parts) {
+  CountedText<N> result;
+  for (std::string_view part : parts) result.append(part);
+  return result;
+}
+
+}  // namespace quento
