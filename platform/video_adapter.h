@@ -38,6 +38,9 @@ class VideoAdapter {
   [[nodiscard]] virtual std::uint8_t ReadStatus() { return 0x09; }
   virtual void DisableInterrupts() {}
   virtual void EnableInterrupts() {}
+  // Told after each drawing operation has changed the page, so that a host
+  // display may show it (at its own pace).
+  virtual void PageWritten() {}
 };
 
 // What INT 10h AH=03h returns: the cursor of a page, 0-based, and its shape.

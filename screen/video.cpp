@@ -97,6 +97,7 @@ void Video::WriteBytes(std::int32_t index, std::string_view bytes, CellPart part
       write();
     }
   }
+  adapter_.PageWritten();
 }
 
 void Video::WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t attr,

@@ -77,6 +77,9 @@ class Video {
   [[nodiscard]] std::int32_t PageCells() const {
     return static_cast<std::int32_t>(ScreenColumns) * RowsInPage();
   }
+  // Tells the adapter that the page has changed; every writer above does so
+  // at its end, and callers of WriteCell once after a run of cells.
+  void PageWritten() { adapter_.PageWritten(); }
   [[nodiscard]] TextPage& Page() { return adapter_.Page(); }
   [[nodiscard]] VideoAdapter& Adapter() { return adapter_; }
 
