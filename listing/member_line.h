@@ -1,0 +1,33 @@
+#pragma once
+// The member line of the list file and its fields.
+//
+//   columns  1-12 name, 14-21 original size, 23-30 compressed size,
+//           32-34 percentage and "%" at 35, 37-45 method, 47-54 date,
+//           56-60 time; a field wider than its columns pushes the rest right:
+//
+//   README.TXT       1234      567  46% Deflated  03/15/93 14:07
+//   NEW.TXT            10        3  30% Deflated  01/01/100 12:00
+
+#include <cstdint>
+#include <string_view>
+
+#include "textfmt/counted_text.h"
+#include "textfmt/dos_date_time.h"
+
+namespace quento {
+
+// The decimal text of value with blanks in front up to width characters; a
+// longer text comes back whole.
+[[nodiscard]] Text IntToField(std::int64_t value, std::uint8_t width);
+
+// mm/dd/yy with the year less 1900, so 2000-2107 give three year digits.
+[[nodiscard]] CountedText<9> DosDateText(DosDateTime stamp);
+// hh:mm; the seconds are not shown.
+[[nodiscard]] CountedText<5> DosTimeText(DosDateTime stamp);
+
+// The member line. Sizes are the ZIP format's unsigned 32-bit fields.
+[[nodiscard]] Text MemberLine(std::string_view name_column, std::uint32_t uncompressed,
+                              std::uint32_t compressed, std::string_view method_text,
+                              DosDateTime stamp);
+
+}  // namespace quento

@@ -1,0 +1,77 @@
+#pragma once
+// The ZIP record walker and the archive table. An archive is walked from its
+// first byte, one local file header after another, jumping over each
+// member's data by file position; the walk ends at the first record that is
+// not a local file header (in a well-formed archive the central directory,
+// which is never read). Nothing is ever written to an archive.
+//
+// Invariant: each record lies at least 30 bytes after the one before it
+// (sizes are unsigned and positions 64-bit), so a walk never revisits a
+// position and always ends.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "listing/list_file.h"
+#include "listing/listing_display.h"
+#include "listing/member_name.h"
+#include "platform/dos_file_system.h"
+#include "textfmt/dos_date_time.h"
+
+namespace quento {
+
+// The state of one archive's walk, reset by every ListArchive.
+struct ArchiveScan {
+  DosPath path;
+  std::unique_ptr<InputFile> file;
+  std::uint64_t RecordStart = 0;   // start of the record listed last
+  std::uint64_t RecordLength = 0;  // its length: 30 + name + extra + compressed size
+  bool ScanEnded = true;
+  std::uint32_t MemberCount = 0;
+  std::uint64_t TotalCompressed = 0;
+  std::uint64_t TotalUncompressed = 0;
+  StoredName member_name;
+  std::uint32_t compressed_size = 0;
+  std::uint32_t uncompressed_size = 0;
+  DosDateTime stamp;
+  std::uint16_t method = 0;
+  CountedText<9> method_text;
+  Text member_line;
+};
+
+class ArchiveLister {
+ public:
+  ArchiveLister(DosFileSystem& files, ListFile& list, ArchiveDisplay& display)
+      : files_(files), list_(list), display_(display) {}
+
+  // Writes one archive's block: heading, member lines, totals. False as soon
+  // as a line cannot be written to the list file (nothing more is written).
+  [[nodiscard]] bool WriteArchiveTable(std::string_view path);
+
+  // Lists the members of one archive into the list file. False when a member
+  // line could not be written. MemberCount and the totals hold the results
+  // until the next call.
+  [[nodiscard]] bool ListArchive(std::string_view path);
+
+  // Reads and lists the record at the next position; sets ScanEnded when there is none.
+  void ReadNextMember();
+
+  [[nodiscard]] const ArchiveScan& Scan() const { return scan_; }
+
+ private:
+  [[nodiscard]] bool Recognised();
+  [[nodiscard]] bool WriteTotals();
+
+  DosFileSystem& files_;
+  ListFile& list_;
+  ArchiveDisplay& display_;
+  ArchiveScan scan_;
+  bool write_failed_ = false;
+};
+
+// "ZIP" are the first three characters behind the first '.' of the file name
+// (the part of the path behind its last '\'), in any letter case.
+[[nodiscard]] bool HasZipExtension(std::string_view path);
+
+}  // namespace quento
