@@ -2,5 +2,7 @@
 # presenter. Pure code, no file descriptors.
 target_sources(quento_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/terminal/key_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/detail/escape_sequences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/detail/utf8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/presenter.cpp)

@@ -1,11 +1,46 @@
 #include "platform/host/terminal/key_decoder.h"
 
+#include <string_view>
 #include <utility>
 
-namespace quento {
+#include "platform/host/terminal/cp437.h"
+#include "platform/host/terminal/detail/escape_sequences.h"
+#include "platform/host/terminal/detail/utf8.h"
+#include "platform/host/terminal/key_tables.h"
 
-KeyDecoder::KeyDecoder(std::vector<TerminfoKey> terminfo_keys)
-    : terminfo_keys_(std::move(terminfo_keys)) {}
+namespace quento {
+namespace {
+
+constexpr char Esc = 0x1B;
+
+// A sequence that runs on longer than this without its final byte is not
+// one a terminal sends: it is swallowed to its end without being stored.
+constexpr std::size_t MaxSequenceLength = 64;
+
+// The bytes of a CSI or SS3 sequence between its introducer and its final
+// byte: parameters 30h-3Fh and intermediates 20h-2Fh. rxvt ends some keys
+// with '$' (an intermediate by the grammar), so '$' is taken as final here.
+bool IsSequenceBody(unsigned char c) {
+  return c >= 0x20 && c <= 0x3F && c != '$';
+}
+bool IsSequenceFinal(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || c == '$';
+}
+
+bool Acceptable(const TerminfoKey& key) {
+  // Only escape sequences: a terminfo string of plain characters would
+  // swallow typing, and the control keys are decoded the same everywhere.
+  const bool blank = key.key.character == 0 && key.key.scan == 0;
+  return key.sequence.size() >= 2 && key.sequence[0] == Esc && !blank;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<TerminfoKey> terminfo_keys) {
+  for (TerminfoKey& key : terminfo_keys) {
+    if (Acceptable(key)) terminfo_keys_.push_back(std::move(key));
+  }
+}
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes) {
   pending_.append(bytes.begin(), bytes.end());
@@ -20,24 +55,209 @@ std::optional<TerminalEvent> KeyDecoder::Next() {
 }
 
 bool KeyDecoder::Pending() const {
-  return !pending_.empty();
+  return !pending_.empty() || skipping_;
 }
 
 void KeyDecoder::Timeout() {
   Drain(true);
+  skipping_ = false;
 }
 
 void KeyDecoder::Drain(bool timed_out) {
   while (!pending_.empty()) {
-    std::size_t used = DecodeOne(timed_out);
+    if (skipping_) {
+      SkipOverlong();
+      continue;
+    }
+    const std::size_t used = DecodeOne(timed_out);
     if (used == 0) break;
     pending_.erase(0, used);
   }
 }
 
-std::size_t KeyDecoder::DecodeOne(bool /*timed_out*/) {
-  PushKey(static_cast<std::uint8_t>(pending_[0]), 0);
-  return 1;
+void KeyDecoder::SkipOverlong() {
+  std::size_t i = 0;
+  while (i < pending_.size() && IsSequenceBody(Byte(i)))
+    ++i;
+  if (i < pending_.size()) {
+    skipping_ = false;
+    if (IsSequenceFinal(Byte(i))) ++i;
+  }
+  pending_.erase(0, i);
+}
+
+std::size_t KeyDecoder::DecodeOne(bool timed_out) {
+  const std::uint8_t first = Byte(0);
+  if (first == Esc) return DecodeEscape(timed_out);
+  if (first < 0x80) {
+    PushControlOrCharacter(first);
+    return 1;
+  }
+  const detail::Utf8Step step = detail::DecodeUtf8(pending_);
+  switch (step.result) {
+    case detail::Utf8Step::Result::NeedMore:
+      return timed_out ? pending_.size() : 0;
+    case detail::Utf8Step::Result::Invalid:
+      return step.length;
+    case detail::Utf8Step::Result::Complete:
+      break;
+  }
+  // A character without a code is dropped; so is one whose code is a
+  // control code (a typed U+263A must not become Ctrl-A).
+  const std::optional<std::uint8_t> code = UnicodeToCp437(step.ch);
+  if (code && *code >= 0x20 && *code != 0x7F) PushKey(*code, 0);
+  return step.length;
+}
+
+void KeyDecoder::PushControlOrCharacter(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00:
+      PushKey(0, keys::CtrlTwoScan);
+      return;
+    case 0x7F:
+      PushKey(8, 0);
+      return;
+    case '\n':
+      PushKey('\r', 0);
+      return;
+    default:
+      PushKey(byte, 0);
+      return;
+  }
+}
+
+std::size_t KeyDecoder::DecodeEscape(bool timed_out) {
+  if (const std::optional<std::size_t> used = MatchTerminfo(timed_out)) return *used;
+  if (pending_.size() == 1) {
+    if (!timed_out) return 0;
+    PushKey(Esc, 0);
+    return 1;
+  }
+  const std::uint8_t second = Byte(1);
+  if (second == '[') return DecodeCsi(timed_out);
+  if (second == 'O') return DecodeSs3(timed_out);
+  if (second == Esc) {
+    // Esc pressed twice: the first is Esc, the second starts afresh.
+    PushKey(Esc, 0);
+    return 1;
+  }
+  return DecodeAlt(timed_out);
+}
+
+std::optional<std::size_t> KeyDecoder::MatchTerminfo(bool timed_out) {
+  const TerminfoKey* best = nullptr;
+  bool longer_possible = false;
+  const std::string_view pending = pending_;
+  for (const TerminfoKey& key : terminfo_keys_) {
+    if (pending.starts_with(key.sequence)) {
+      if (best == nullptr || key.sequence.size() > best->sequence.size()) best = &key;
+    } else if (std::string_view(key.sequence).starts_with(pending)) {
+      longer_possible = true;
+    }
+  }
+  if (longer_possible && !timed_out) return 0;
+  if (best == nullptr) return std::nullopt;
+  events_.push_back(TerminalEvent{TerminalEvent::Kind::Key, best->key, {}});
+  return best->sequence.size();
+}
+
+std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
+  const std::uint8_t key = Byte(1);
+  if (key >= 0x80) {
+    // Alt with a non-ASCII character: the PC has no code for it. The whole
+    // character goes with the ESC.
+    const detail::Utf8Step step = detail::DecodeUtf8(std::string_view(pending_).substr(1));
+    if (step.result == detail::Utf8Step::Result::NeedMore) {
+      return timed_out ? pending_.size() : 0;
+    }
+    return 1 + step.length;
+  }
+  switch (key) {
+    case 0x7F:
+    case 0x08:
+      PushKey(0, keys::AltBackspaceScan);
+      break;
+    case '\t':
+      PushKey(0, keys::AltTabScan);
+      break;
+    case '\r':
+    case '\n':
+      PushKey(0, keys::AltEnterScan);
+      break;
+    case ' ':
+      PushKey(' ', 0);  // the PC gives Alt-Space as a plain blank
+      break;
+    default:
+      if (const std::optional<std::uint8_t> scan = keys::AltScan(static_cast<char>(key))) {
+        PushKey(0, *scan);
+      }
+      break;  // Alt with a key the PC has no Alt code for gives nothing
+  }
+  return 2;
+}
+
+std::size_t KeyDecoder::DecodeCsi(bool timed_out) {
+  if (pending_.size() == 2) {
+    if (!timed_out) return 0;
+    PushKey(0, *keys::AltScan('['));  // ESC [ alone is Alt-[
+    return 2;
+  }
+  if (Byte(2) == '[') return DecodeLinuxFunctionKey(timed_out);
+  for (std::size_t i = 2; i < pending_.size(); ++i) {
+    const std::uint8_t c = Byte(i);
+    if (IsSequenceBody(c)) continue;
+    if (!IsSequenceFinal(c)) return i;  // broken off: c is decoded afresh
+    if (c == 'M' && i == 2) return DecodeX10Mouse(timed_out);
+    Push(detail::InterpretCsi(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
+    return i + 1;
+  }
+  return Unfinished(timed_out);
+}
+
+std::size_t KeyDecoder::DecodeSs3(bool timed_out) {
+  if (pending_.size() == 2) {
+    if (!timed_out) return 0;
+    PushKey(0, *keys::AltScan('O'));  // ESC O alone is Alt-O
+    return 2;
+  }
+  for (std::size_t i = 2; i < pending_.size(); ++i) {
+    const std::uint8_t c = Byte(i);
+    if (IsSequenceBody(c)) continue;
+    if (!IsSequenceFinal(c)) return i;
+    Push(detail::InterpretSs3(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
+    return i + 1;
+  }
+  return Unfinished(timed_out);
+}
+
+std::size_t KeyDecoder::DecodeLinuxFunctionKey(bool timed_out) {
+  if (pending_.size() == 3) return timed_out ? 3 : 0;
+  const std::uint8_t final = Byte(3);
+  if (!IsSequenceFinal(final)) return 3;
+  Push(detail::InterpretLinuxFunctionKey(static_cast<char>(final)));
+  return 4;
+}
+
+std::size_t KeyDecoder::DecodeX10Mouse(bool timed_out) {
+  // "ESC [ M" and three raw bytes: the old mouse encoding, sent by a
+  // terminal that does not know SGR reports. It is swallowed whole, so
+  // that its bytes never read as typing.
+  constexpr std::size_t length = 6;
+  if (pending_.size() < length) return timed_out ? pending_.size() : 0;
+  return length;
+}
+
+std::size_t KeyDecoder::Unfinished(bool timed_out) {
+  if (timed_out) return pending_.size();
+  if (pending_.size() > MaxSequenceLength) {
+    skipping_ = true;
+    return pending_.size();
+  }
+  return 0;
+}
+
+void KeyDecoder::Push(std::optional<TerminalEvent> event) {
+  if (event) events_.push_back(*event);
 }
 
 void KeyDecoder::PushKey(std::uint8_t character, std::uint8_t scan) {

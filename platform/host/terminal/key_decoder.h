@@ -3,6 +3,7 @@
 // and mouse reports out. Pure: it owns no file descriptor and no clock; the
 // host feeds it bytes and tells it when a short silence has passed.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -17,10 +18,10 @@ namespace quento {
 // One SGR 1006 mouse report.
 struct TerminalMouse {
   int col = 1, row = 1;  // 1-based cell of the real pointer
-  int button = 0;        // 0 left, 1 middle, 2 right, 3 none (motion)
-  bool press = false;    // press (M) or release (m)
+  int button = 0;        // 0 left, 1 middle, 2 right, 3 none (motion, wheel)
+  bool press = false;    // press (M) or release (m); false for motion with no button
   bool motion = false;   // a motion report (bit 32)
-  int wheel = 0;         // -1 up, +1 down, 0 none (a wheel report has press=true)
+  int wheel = 0;         // -1 up, +1 down, 0 none (a wheel report has press=true, button 3)
 };
 
 struct TerminalEvent {
@@ -56,13 +57,30 @@ class KeyDecoder {
  private:
   // Decodes as much of pending_ as forms complete events.
   void Drain(bool timed_out);
-  // Length of the event at the start of pending_ that was consumed, or 0
-  // when more bytes are needed to decide.
+  // Each Decode... looks at the event at the start of pending_, pushes what
+  // it means and returns how many bytes it took, or 0 when more bytes must
+  // come before it can tell (never 0 once timed out).
   [[nodiscard]] std::size_t DecodeOne(bool timed_out);
+  [[nodiscard]] std::size_t DecodeEscape(bool timed_out);
+  [[nodiscard]] std::size_t DecodeAlt(bool timed_out);
+  [[nodiscard]] std::size_t DecodeCsi(bool timed_out);
+  [[nodiscard]] std::size_t DecodeSs3(bool timed_out);
+  [[nodiscard]] std::size_t DecodeLinuxFunctionKey(bool timed_out);
+  [[nodiscard]] std::size_t DecodeX10Mouse(bool timed_out);
+  [[nodiscard]] std::size_t Unfinished(bool timed_out);
+  // nullopt: no terminfo string decides; 0: one may still match.
+  [[nodiscard]] std::optional<std::size_t> MatchTerminfo(bool timed_out);
+  void SkipOverlong();
+  void PushControlOrCharacter(std::uint8_t byte);
   void PushKey(std::uint8_t character, std::uint8_t scan);
+  void Push(std::optional<TerminalEvent> event);
+  [[nodiscard]] std::uint8_t Byte(std::size_t i) const {
+    return static_cast<std::uint8_t>(pending_[i]);
+  }
 
   std::vector<TerminfoKey> terminfo_keys_;
-  std::string pending_;
+  std::string pending_;    // bytes not yet decoded
+  bool skipping_ = false;  // inside an overlong sequence, swallowed to its end
   std::deque<TerminalEvent> events_;
 };
 

@@ -1,0 +1,162 @@
+#include "platform/host/terminal/detail/escape_sequences.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace quento::detail {
+namespace {
+
+using keys::NamedKey;
+
+// Numbers larger than this are kept at it: no terminal sends them, and the
+// cap keeps the arithmetic far from overflow.
+constexpr int NumberCap = 99999;
+constexpr std::size_t MaxParams = 4;
+
+// Parsed "n;n;n" parameters. Empty fields count as absent (-1).
+struct Params {
+  std::array<int, MaxParams> values{-1, -1, -1, -1};
+  std::size_t count = 0;
+  [[nodiscard]] int Get(std::size_t i, int absent) const {
+    return i < count && values[i] >= 0 ? values[i] : absent;
+  }
+};
+
+// Only digits and ';' are accepted; anything else (sub-parameters, private
+// markers, intermediates, too many fields) makes the sequence unknown.
+std::optional<Params> ParseParams(std::string_view text) {
+  Params params;
+  if (text.empty()) return params;
+  params.count = 1;
+  for (const char c : text) {
+    if (c == ';') {
+      if (params.count == MaxParams) return std::nullopt;
+      ++params.count;
+    } else if (c >= '0' && c <= '9') {
+      int& value = params.values[params.count - 1];
+      value = value < 0 ? 0 : value;
+      value = value >= NumberCap ? NumberCap : value * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return params;
+}
+
+// The xterm modifier parameter m: bits = m - 1; absent or 0 means none.
+int ModifierBits(int param) {
+  return param > 1 ? (param - 1) & 0x0F : 0;
+}
+
+TerminalEvent KeyEvent(Keystroke key) {
+  TerminalEvent event;
+  event.key = key;
+  return event;
+}
+
+template <typename Table>
+std::optional<TerminalEvent> FinalKeyEvent(const Table& table, const Params& params, char final) {
+  for (const auto& entry : table) {
+    if (entry.final != final) continue;
+    if (params.count >= 2 && params.Get(0, 1) != 1) return std::nullopt;
+    // "CSI 1 ; m X" carries the modifiers in the second field (the first is
+    // always 1); SS3 keys of old xterms carry them alone ("SS3 5 P").
+    const int mods =
+        params.count >= 2 ? ModifierBits(params.Get(1, 1)) : ModifierBits(params.Get(0, 1));
+    return KeyEvent(ModifiedKey(entry.key, entry.mods | mods));
+  }
+  return std::nullopt;
+}
+
+// rxvt spells modifiers of "CSI n ~" by the final byte instead.
+int RxvtFinalMods(char final) {
+  switch (final) {
+    case '$':
+      return keys::ModShift;
+    case '^':
+      return keys::ModCtrl;
+    case '@':
+      return keys::ModCtrl | keys::ModShift;
+    default:
+      return 0;
+  }
+}
+
+std::optional<TerminalEvent> TildeKeyEvent(const Params& params, char final) {
+  const int number = params.Get(0, -1);
+  const int mods = RxvtFinalMods(final) | ModifierBits(params.Get(1, 1));
+  for (const auto& entry : keys::TildeKeys) {
+    if (entry.number == number) return KeyEvent(ModifiedKey(entry.key, entry.mods | mods));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Keystroke ModifiedKey(NamedKey key, int mods) {
+  const keys::ModifiedScans& scans = keys::NamedKeyScans[static_cast<std::size_t>(key)];
+  std::uint8_t scan = scans.plain;
+  if ((mods & (keys::ModAlt | keys::ModMeta)) != 0) {
+    scan = scans.alt;
+  } else if ((mods & keys::ModCtrl) != 0) {
+    scan = scans.ctrl;
+  } else if ((mods & keys::ModShift) != 0) {
+    scan = scans.shift;
+  }
+  return Keystroke{0, scan};
+}
+
+std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final) {
+  if (!params.empty() && params[0] == '<') return InterpretSgrMouse(params.substr(1), final);
+  const std::optional<Params> parsed = ParseParams(params);
+  if (!parsed) return std::nullopt;
+  if (final == '~' || RxvtFinalMods(final) != 0) return TildeKeyEvent(*parsed, final);
+  return FinalKeyEvent(keys::CsiFinalKeys, *parsed, final);
+}
+
+std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final) {
+  const std::optional<Params> parsed = ParseParams(params);
+  if (!parsed) return std::nullopt;
+  if (parsed->count == 0) {
+    for (const auto& entry : keys::KeypadKeys) {
+      if (entry.final == final) {
+        return KeyEvent(Keystroke{static_cast<std::uint8_t>(entry.character), 0});
+      }
+    }
+  }
+  return FinalKeyEvent(keys::Ss3FinalKeys, *parsed, final);
+}
+
+std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final) {
+  if (final < keys::LinuxF1Final || final > keys::LinuxF5Final) return std::nullopt;
+  const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (final - 'A'));
+  return KeyEvent(ModifiedKey(key, 0));
+}
+
+std::optional<TerminalEvent> InterpretSgrMouse(std::string_view params, char final) {
+  if (final != 'M' && final != 'm') return std::nullopt;
+  const std::optional<Params> parsed = ParseParams(params);
+  if (!parsed || parsed->count != 3) return std::nullopt;
+  const int code = parsed->Get(0, -1);
+  if (code < 0 || (code & 128) != 0) return std::nullopt;  // buttons 8-11
+  TerminalEvent event;
+  event.kind = TerminalEvent::Kind::Mouse;
+  TerminalMouse& mouse = event.mouse;
+  mouse.col = std::max(1, parsed->Get(1, 1));
+  mouse.row = std::max(1, parsed->Get(2, 1));
+  mouse.motion = (code & 32) != 0;
+  if ((code & 64) != 0) {
+    if ((code & 3) >= 2) return std::nullopt;  // horizontal wheel
+    mouse.wheel = (code & 3) == 0 ? -1 : +1;
+    mouse.button = 3;
+    mouse.press = true;
+    mouse.motion = false;
+    return event;
+  }
+  mouse.button = code & 3;
+  mouse.press = final == 'M' && mouse.button != 3;
+  return event;
+}
+
+}  // namespace quento::detail

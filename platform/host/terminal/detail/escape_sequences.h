@@ -1,0 +1,32 @@
+#pragma once
+// The meaning of one complete escape sequence from the terminal: a key, a
+// mouse report, or nothing (a sequence the PC has no key for, which the
+// decoder swallows whole).
+
+#include <optional>
+#include <string_view>
+
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/key_tables.h"
+
+namespace quento::detail {
+
+// A key with xterm modifier bits (keys::ModShift ...): the PC's scan code
+// with Alt (or Meta) first, then Ctrl, then Shift, as the BIOS ranks them.
+[[nodiscard]] Keystroke ModifiedKey(keys::NamedKey key, int mods);
+
+// "ESC [ params final": params are the bytes between "[" and the final byte
+// (parameters, private markers and intermediates).
+[[nodiscard]] std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final);
+
+// "ESC O params final".
+[[nodiscard]] std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final);
+
+// "ESC [ [ final": the Linux console's F1-F5.
+[[nodiscard]] std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final);
+
+// "ESC [ < b ; x ; y M" (or m): an SGR 1006 mouse report. Nothing for
+// reports the PC mouse cannot give (horizontal wheel, extra buttons).
+[[nodiscard]] std::optional<TerminalEvent> InterpretSgrMouse(std::string_view params, char final);
+
+}  // namespace quento::detail
