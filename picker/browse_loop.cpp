@@ -1,0 +1,226 @@
+#include "picker/browse_loop.h"
+
+#include "picker/browse_window.h"
+#include "picker/detail/bar_moves.h"
+#include "picker/detail/narrow.h"
+#include "picker/detail/screen_copy.h"
+#include "picker/directory_reading.h"
+#include "picker/entry_line.h"
+#include "picker/name_prompts.h"
+#include "picker/page_view.h"
+#include "picker/path_ops.h"
+#include "picker/picker_settings.h"
+#include "picker/sorting.h"
+#include "screen/key_codes.h"
+#include "screen/keyboard_input.h"
+#include "screen/screen_control.h"
+#include "screen/video.h"
+#include "textfmt/text_format.h"
+
+namespace quento {
+namespace {
+
+using detail::Byte;
+using detail::Coord;
+
+// C1: the name view and the detail view. The page searched for is the one
+// holding the bar; a last page that would run past the list ends at the last
+// entry and starts on a row boundary (FirstForLast), so that the row moves
+// stay on the page.
+void ToggleView(PickerServices& services, PickerState& state) {
+  state.DetailView = !state.DetailView;
+  state.Columns = state.DetailView ? 1 : EffectivePickerColumns();
+  detail::PutScreenCopy(services, state.SavedScreen);
+  ComputeLayout(services, state);
+  if (state.Zoomed) {
+    state.WindowBottom = ZoomBottom;
+    state.PageRows = state.WindowBottom - state.ListTop - 1;
+  }
+  const std::int32_t p = state.Columns * state.PageRows;
+  state.FirstShown = 1;
+  for (;;) {
+    state.LastShown = state.FirstShown + p - 1;
+    if (state.LastShown >= state.EntryCount) {
+      state.LastShown = state.EntryCount;
+      if (state.EntryCount > p) FirstForLast(state);
+      break;
+    }
+    if (state.CurrentIndex <= state.LastShown) break;
+    state.FirstShown += p;
+  }
+  DrawWindowFrame(services, state);
+  DrawHeader(services, state);
+  DrawPage(services, state);
+}
+
+// C2: stretches the window down to ZoomBottom and back.
+void Zoom(PickerServices& services, PickerState& state) {
+  if (state.Zoomed) {
+    state.Zoomed = false;
+    state.WindowBottom = state.NormalBottom;
+  } else if (ZoomBottom > state.WindowBottom && ZoomBottom <= services.screen.ScreenRows()) {
+    state.Zoomed = true;
+    state.WindowBottom = ZoomBottom;
+  } else {
+    return;
+  }
+  detail::PutScreenCopy(services, state.SavedScreen);
+  state.PageRows = state.WindowBottom - state.ListTop - 1;
+  ComputeLastShown(state);
+  if (state.CurrentIndex > state.LastShown) state.CurrentIndex = state.LastShown;
+  DrawWindowFrame(services, state);
+  DrawHeader(services, state);
+  DrawPage(services, state);
+}
+
+// C3: the display order counts from the other end of the list.
+void ReverseOrder(PickerServices& services, PickerState& state) {
+  state.ForwardOrder = !state.ForwardOrder;
+  state.FirstShown = 1;
+  state.CurrentIndex = 1;
+  ComputeLastShown(state);
+  DrawPage(services, state);
+}
+
+void NewDirectory(PickerServices& services, PickerState& state, std::string_view dir) {
+  state.CurrentDir = dir;
+  FreeEntries(services, state);
+  ReloadList(services, state);
+}
+
+// C6: opens a directory (or returns it), or chooses a file. True when done.
+bool Choose(PickerServices& services, PickerState& state) {
+  const PickerEntry* entry = EntryAt(state, state.CurrentIndex);
+  if (!entry) return false;
+  const PickerPath name = EntryFileName(state, state.CurrentIndex);
+  if (!IsDirectory(entry->Attr)) {
+    state.ResultPath = Concat<80>({state.CurrentDir, name});
+    return true;
+  }
+  const PickerPath dir = name == ".." ? ParentDir(state.CurrentDir) : SubDir(state, name);
+  if (ReturnDirectories) {
+    state.CurrentDir = dir;
+    state.ResultPath = WithoutBackslash(state.CurrentDir);
+    return true;
+  }
+  NewDirectory(services, state, dir);
+  return false;
+}
+
+// The sort keys: Alt-D, Alt-N, Alt-E, Alt-S, Alt-T give keys 1 to 5.
+int SortKeyFor(KeyCode k) {
+  switch (k) {
+    case KeyAltD:
+      return 1;
+    case KeyAltN:
+      return 2;
+    case KeyAltE:
+      return 3;
+    case KeyAltS:
+      return 4;
+    case KeyAltT:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+// A command key other than a movement. True when the loop is done.
+bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16_t& code) {
+  if (const int key = SortKeyFor(k); key != 0) {
+    if (AllowSort && state.SortKey != key) {
+      state.SortKey = static_cast<std::uint8_t>(key);
+      SortAndShow(services, state);
+    }
+    return false;
+  }
+  switch (k) {
+    case KeySpace:
+      if (AllowToggle) ToggleView(services, state);
+      return false;
+    case KeyAltZ:
+      if (AllowZoom) Zoom(services, state);
+      return false;
+    case KeyAltO:
+      if (AllowSort) ReverseOrder(services, state);
+      return false;
+    case KeyF1:
+      if (AllowHelp) ShowHelp(services, state);
+      return false;
+    case KeyAltB:
+      if (AllowDirChange && state.CurrentDir.size() > 3) {
+        NewDirectory(services, state, ParentDir(state.CurrentDir));
+      }
+      return false;
+    case KeyAltC:
+      if (AllowDirChange) ChangeDirPrompt(services, state);
+      return false;
+    case KeyEnter:
+    case MouseLeftButton:
+      return Choose(services, state);
+    case KeyEsc:
+    case MouseRightButton:
+      if (!AllowEscape) return false;
+      code = 1;
+      state.ResultPath.clear();
+      return true;
+    default:
+      break;
+  }
+  if (k >= 0x21 && k <= 0x7E && AllowTypedName) {  // C5
+    state.ResultPath = NamePrompt(services, state, static_cast<char>(k));
+    if (!state.ResultPath.empty()) return ApplyTypedName(services, state);
+  }
+  return false;
+}
+
+// While the list is empty: the no-files prompt. True when the loop is to end.
+bool AskWhileEmpty(PickerServices& services, PickerState& state, std::int16_t& code) {
+  while (state.EntryCount == 0) {
+    const int r = NoFilesPrompt(services, state);
+    if (r == NameAccepted) return true;
+    if (r == NothingEntered) {
+      code = 3;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void BrowseLoop(PickerServices& services, PickerState& state, std::int16_t& code) {
+  if (AskWhileEmpty(services, state, code)) return;
+  bool done = false;
+  while (!done) {
+    const auto k = static_cast<KeyCode>(UpperChar(static_cast<char>(services.input.GetKey())));
+    if (!detail::MoveForKey(services, state, k)) done = Command(services, state, k, code);
+    if (!done && AskWhileEmpty(services, state, code)) return;
+  }
+}
+
+void ShowHelp(PickerServices& services, PickerState& state) {
+  const int rows = services.screen.ScreenRows();
+  const int h = state.WindowLeft + 72 > 80 ? 3 : state.WindowLeft;
+  const int v = state.WindowTop + 5 > rows ? ((rows - 5) / 2) - 1 : state.WindowTop;
+  std::vector<std::uint16_t> copy;
+  if (!detail::TakeScreenCopy(services, copy)) return;
+  Video& video = services.video;
+  video.FilledBox(Coord(h), Coord(v), Coord(h + 71), Coord(v + 4), FrameFg, FrameBg, 1);
+  if (AllowDirChange) {
+    const std::uint8_t key = MakeAttr(KeyFg, FrameBg);
+    const std::uint8_t text = MakeAttr(15, FrameBg);
+    const int at = h + 21 + static_cast<int>(KeyNameAltC.size());
+    video.WriteText(Byte(h + 18), Byte(v + 1), key, KeyNameAltC);
+    video.WriteText(Byte(at), Byte(v + 1), text, "change to new drive/directory");
+    video.WriteText(Byte(h + 18), Byte(v + 2), key, KeyNameAltB);
+    video.WriteText(Byte(h + 21 + static_cast<int>(KeyNameAltB.size())), Byte(v + 2), text,
+                    "backup to parent directory");
+  }
+  video.WriteCentredBetween(Byte(h), Byte(h + 72), Byte(v), 14, FrameBg, " Press any key ");
+  (void)services.input.GetKey();
+  detail::PutScreenCopy(services, copy);
+  detail::ReleaseScreenCopy(services, copy);
+}
+
+}  // namespace quento

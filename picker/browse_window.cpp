@@ -1,0 +1,173 @@
+#include "picker/browse_window.h"
+
+#include <algorithm>
+
+#include "picker/detail/narrow.h"
+#include "picker/picker_settings.h"
+#include "screen/screen_control.h"
+#include "screen/video.h"
+#include "textfmt/text_format.h"
+
+namespace quento {
+namespace {
+
+using detail::Byte;
+using detail::Coord;
+
+int WindowWidth(const PickerState& state) {
+  return state.DetailView ? 54 : EffectivePickerColumns() * 14 + 1;
+}
+
+bool HasHeader(const PickerState& state) {
+  return state.ListTop != state.WindowTop;
+}
+
+// The separator's junction characters at the left and right frame sides.
+std::pair<char, char> Junctions(std::uint8_t style) {
+  switch (style) {
+    case 1:
+    case 6:
+      return {'\xC3', '\xB4'};
+    case 2:
+    case 7:
+      return {'\xCC', '\xB9'};
+    case 3:
+    case 8:
+      return {'\xC7', '\xB6'};
+    case 4:
+    case 9:
+      return {'\xC6', '\xB5'};
+    default:
+      return {' ', ' '};
+  }
+}
+
+void DrawShadow(PickerServices& services, const PickerState& state) {
+  const std::uint8_t attr = services.screen.ShadowAttr;
+  for (int row = state.WindowTop + 1; row <= state.WindowBottom + 1; ++row) {
+    services.video.WriteText(Byte(state.WindowRight + 1), Byte(row), attr, "\xDB");
+  }
+  services.video.WriteText(Byte(state.WindowLeft + 1), Byte(state.WindowBottom + 1), attr,
+                           RepeatChar(Byte(state.WindowRight - state.WindowLeft), '\xDB'));
+}
+
+}  // namespace
+
+void ComputeLayout(PickerServices& services, PickerState& state) {
+  const int rows = services.screen.ScreenRows();
+  const int w = WindowWidth(state);
+  if (PickerLeft == 0 || PickerLeft > 80) {
+    state.WindowLeft = (80 - w) / 2;
+  } else if (PickerLeft > 80 - w) {
+    state.WindowLeft = 80 - w;
+  } else {
+    state.WindowLeft = PickerLeft;
+  }
+  state.WindowRight = state.WindowLeft + w;
+  state.PageRows = (PickerRows >= 1 && PickerRows <= 23) ? PickerRows : 8;
+  state.WindowTop = (PickerTop >= 1 && PickerTop <= rows - 2) ? PickerTop : 5;
+  state.ListTop = state.WindowTop;
+  if (ShowHeader && state.WindowTop + 4 < rows - 2) state.ListTop = state.WindowTop + 4;
+  state.WindowBottom = state.ListTop + state.PageRows + 1;
+  if (state.WindowBottom > rows) {
+    const bool header = HasHeader(state);
+    state.WindowBottom = rows;
+    state.ListTop = state.WindowBottom - state.PageRows - 1;
+    state.WindowTop = header ? state.ListTop - 4 : state.ListTop;
+    if (state.WindowTop < 1) {  // taller than the screen: fewer list rows
+      state.WindowTop = 1;
+      state.ListTop = header ? 5 : 1;
+      state.PageRows = std::max(1, state.WindowBottom - state.ListTop - 1);
+    }
+  }
+}
+
+void DrawWindowFrame(PickerServices& services, PickerState& state) {
+  Video& video = services.video;
+  const auto left = Coord(state.WindowLeft);
+  const auto right = Coord(state.WindowRight);
+  if (!HasHeader(state)) {
+    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), FileFg, ListBg);
+  } else {
+    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.ListTop - 1), FrameFg,
+                    FrameBg);
+    video.ClearArea(left, Coord(state.ListTop), right, Coord(state.WindowBottom), FileFg, ListBg);
+  }
+  const bool shadowed = PickerBoxStyle >= 5 && PickerBoxStyle <= 9;
+  video.DrawBox(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), FrameFg, FrameBg,
+                shadowed ? PickerBoxStyle - 5 : PickerBoxStyle);
+  if (shadowed && state.WindowRight < 80 && state.WindowBottom < services.screen.ScreenRows()) {
+    DrawShadow(services, state);
+  }
+  if (HasHeader(state)) {
+    video.DrawHLine(Byte(state.WindowLeft + 1), Byte(state.WindowRight - 1), Byte(state.ListTop),
+                    FrameFg, FrameBg, PickerBoxStyle);
+    const auto [at_left, at_right] = Junctions(PickerBoxStyle);
+    const std::uint8_t attr = MakeAttr(FrameFg, FrameBg);
+    video.WriteText(Byte(state.WindowLeft), Byte(state.ListTop), attr,
+                    std::string_view(&at_left, 1));
+    video.WriteText(Byte(state.WindowRight), Byte(state.ListTop), attr,
+                    std::string_view(&at_right, 1));
+  }
+}
+
+void DrawTitleLine(PickerServices& services, PickerState& state) {
+  const PickerPath title = Concat<80>({state.CurrentDir, state.SearchMask});
+  const int length = static_cast<int>(title.size());
+  const int w = state.WindowRight - state.WindowLeft;
+  const bool header = HasHeader(state);
+  PickerPath shown = title;
+  if (length > w - 2) {
+    // Keep the end of the path: W - 3 characters of it with a header, W - 2 without.
+    const int first = header ? length - w + 5 : length - w + 4;  // 1-based
+    shown = std::string_view(&TitleCutMarker, 1);
+    shown += title.view().substr(static_cast<std::size_t>(std::max(first - 1, 0)));
+  }
+  const int row = header ? state.WindowTop + 2 : state.WindowTop;
+  services.video.WriteText(Byte(state.WindowLeft + 2), Byte(row), MakeAttr(FrameFg, FrameBg),
+                           shown);
+}
+
+void DrawHeader(PickerServices& services, PickerState& state) {
+  Video& video = services.video;
+  if (!HasHeader(state)) {
+    DrawTitleLine(services, state);
+    return;
+  }
+  const std::uint8_t a = MakeAttr(FrameFg, FrameBg);
+  const std::uint8_t k = MakeAttr(KeyFg, FrameBg);
+  const int x = state.WindowLeft;
+  const int x2 = state.WindowRight;
+  const int y = state.WindowTop;
+  const auto files = IntToText(state.EntryCount - state.DirCount);
+  if (!state.DetailView && (state.Columns == 1 || state.Columns == 2)) {
+    DrawTitleLine(services, state);
+    video.WriteText(Byte(x + 2), Byte(y + 1), k, EnterSymbol);
+    video.WriteText(Byte(x + 5), Byte(y + 1), a, "Select");
+    video.WriteText(Byte(x + 2), Byte(y + 3), a, "Files: ");
+    video.WriteText(Byte(x + 9), Byte(y + 3), a, files);
+    return;
+  }
+  video.ClearArea(Coord(x + 1), Coord(y + 1), Coord(x2 - 1), Coord(state.ListTop - 1), FrameFg,
+                  FrameBg);
+  video.WriteText(Byte(x + 2), Byte(y + 3), a, "Matching files: ");
+  video.WriteText(Byte(x + 18), Byte(y + 3), a, files);
+  const PickerPath total =
+      Concat<80>({"Total bytes: ", IntToText(static_cast<std::int64_t>(state.TotalBytes))});
+  video.WriteText(Byte(x2 - static_cast<int>(total.size()) - 1), Byte(y + 3), a, total);
+  if (AllowHelp) {
+    video.WriteText(Byte(x + 2), Byte(y + 1), k, KeyNameF1);
+    video.WriteText(Byte(x + 3 + static_cast<int>(KeyNameF1.size())), Byte(y + 1), a, "Help");
+  }
+  const int p = x - 1 + (x2 - x) / 2 - (static_cast<int>(KeyNameSpace.size()) + 7) / 2;
+  video.WriteText(Byte(p), Byte(y + 1), k, EnterSymbol);
+  video.WriteText(Byte(p + 3), Byte(y + 1), a, "Select");
+  if (AllowToggle) {
+    const int q = x2 - static_cast<int>(KeyNameSpace.size()) - 8;
+    video.WriteText(Byte(q), Byte(y + 1), k, KeyNameSpace);
+    video.WriteText(Byte(q + static_cast<int>(KeyNameSpace.size()) + 1), Byte(y + 1), a, "Toggle");
+  }
+  DrawTitleLine(services, state);
+}
+
+}  // namespace quento

@@ -1,0 +1,118 @@
+#include "picker/directory_reading.h"
+
+#include "picker/detail/narrow.h"
+#include "picker/picker_settings.h"
+#include "platform/memory.h"
+#include "screen/video.h"
+
+namespace quento {
+namespace {
+
+constexpr std::uint8_t DirectoryPass = 0x10;
+
+// Room for one more entry: within the count limit and taken from the memory
+// service. Otherwise the condition is memory running out.
+bool TakeEntryMemory(PickerServices& services, PickerState& state) {
+  if (state.EntryCount >= MaxEntries || !services.memory.Allocate(EntryBytes)) {
+    PickerOutOfMemory = true;
+    return false;
+  }
+  return true;
+}
+
+void LinkAtTail(PickerState& state, PickerEntry* entry) {
+  if (!state.ListHead) {
+    state.ListHead = entry;
+  } else {
+    state.ListAppend->Next = entry;
+    entry->Prev = state.ListTail;
+  }
+  state.ListAppend = entry;
+  state.ListTail = entry;
+}
+
+}  // namespace
+
+void ReadDirectory(PickerServices& services, PickerState& state) {
+  state.EntryCount = 0;
+  state.DirCount = 0;
+  state.TotalBytes = 0;
+  const auto a = static_cast<std::uint8_t>(PickerAttrs & 0x37);
+  const auto file_attr = static_cast<std::uint8_t>(a & 0x2F);
+  if ((AllowDirChange || ReturnDirectories) && (a & DirectoryPass)) {
+    ReadEntries(services, state, "*.*", DirectoryPass);
+    if (a != DirectoryPass) ReadEntries(services, state, state.SearchMask, file_attr);
+  } else {
+    ReadEntries(services, state, state.SearchMask, file_attr);
+  }
+}
+
+void ReadEntries(PickerServices& services, PickerState& state, std::string_view pattern,
+                 std::uint8_t attr) {
+  if (services.memory.LargestFreeBlock() < 2 * EntryBytes) {
+    PickerOutOfMemory = true;
+    return;
+  }
+  services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
+                           MakeAttr(detail::Byte(FileFg + 128), ListBg), "Reading files");
+  const CountedText<79> path = Concat<79>({state.CurrentDir, pattern});
+  DosSearchRecord record;
+  bool found = services.files.FindFirst(path, attr, record);
+  if (!found) return;
+  AddEntry(services, state, attr, record, found);
+  while (found && !PickerOutOfMemory) {
+    if (services.memory.LargestFreeBlock() < EntryBytes) {
+      PickerOutOfMemory = true;
+      break;
+    }
+    found = services.files.FindNext(record);
+    AddEntry(services, state, attr, record, found);
+  }
+}
+
+void AddEntry(PickerServices& services, PickerState& state, std::uint8_t pass_attr,
+              const DosSearchRecord& record, bool found) {
+  if (!found) return;
+  if (pass_attr == DirectoryPass && record.attr != DirectoryPass) return;
+  if (record.name == ".") return;
+  if (!TakeEntryMemory(services, state)) return;
+  auto* entry = new PickerEntry;
+  LinkAtTail(state, entry);
+  FillEntry(state, *entry, record);
+}
+
+void FillEntry(PickerState& state, PickerEntry& entry, const DosSearchRecord& record) {
+  entry.Attr = record.attr;
+  entry.Time = record.time;
+  entry.Size = record.size;
+  const std::string_view name = record.name;
+  if (name == "..") {
+    entry.Name = "..";
+    entry.Ext.clear();
+  } else if (const std::size_t d = name.find('.'); d == std::string_view::npos) {
+    entry.Name = name;
+    entry.Ext.clear();
+  } else {
+    entry.Name = name.substr(0, d);
+    entry.Ext = name.substr(d + 1, 3);
+  }
+  entry.Seq = static_cast<std::int16_t>(state.EntryCount + 1);
+  state.TotalBytes += entry.Size;
+  ++state.EntryCount;
+  if (record.attr == DirectoryPass) ++state.DirCount;
+}
+
+void FreeEntries(PickerServices& services, PickerState& state) {
+  PickerEntry* node = state.ListHead;
+  while (node) {
+    PickerEntry* next = node->Next;
+    delete node;
+    services.memory.Free(EntryBytes);
+    node = next;
+  }
+  state.ListHead = nullptr;
+  state.ListTail = nullptr;
+  state.ListAppend = nullptr;
+}
+
+}  // namespace quento

@@ -1,0 +1,30 @@
+#pragma once
+// Path operations of the picker and the split of a mask into a directory and
+// a name pattern. Paths are texts of at most 80 characters; longer arguments
+// are used as their first 80, results are cut at 80.
+
+#include <string_view>
+
+#include "picker/picker_state.h"
+
+namespace quento {
+
+// The path with "\" appended unless it already ends in "\" ("" gives "\").
+[[nodiscard]] PickerPath WithBackslash(std::string_view path);
+// The path without a final "\" ('C:\' gives 'C:').
+[[nodiscard]] PickerPath WithoutBackslash(std::string_view path);
+// The directory one level up, ending in "\": 'C:\DATA\SUB\' gives
+// 'C:\DATA\', 'C:\DATA\' gives 'C:\', 'C:\' gives "".
+[[nodiscard]] PickerPath ParentDir(std::string_view path);
+// CurrentDir + name + "\".
+[[nodiscard]] PickerPath SubDir(const PickerState& state, std::string_view name);
+
+// Sets CurrentDir and SearchMask from MaskSpec:
+//   "*.zip"          -> StartDir\ and "*.zip"
+//   'C:\DATA\'       -> 'C:\DATA\' and the picker's own "*.zip"
+//   'A:*.ZIP'        -> the current directory of A: with "\", and '*.ZIP'
+//                       (StartDir\ when that drive cannot be read)
+//   'C:\DATA\*.ZIP'  -> 'C:\DATA\' and at most 12 characters of pattern
+void SplitMaskSpec(PickerServices& services, PickerState& state);
+
+}  // namespace quento

@@ -1,0 +1,103 @@
+#pragma once
+// The working state of one PickFile call, the entry list it owns, and the
+// services every picker operation reaches the screen, keyboard, file system
+// and memory through.
+
+#include <cstdint>
+#include <vector>
+
+#include "textfmt/counted_text.h"
+#include "textfmt/dos_date_time.h"
+
+namespace quento {
+
+class Video;
+class ScreenControl;
+class KeyboardInput;
+class LineEditor;
+class Speaker;
+class DosFileSystem;
+class Memory;
+
+using PickerPath = CountedText<80>;
+
+// One directory entry of the list. Sorting exchanges the payload (every field
+// but the links) between nodes, so the links never change after reading.
+struct PickerEntry {
+  CountedText<8> Name;  // before the first "."; ".." for the parent entry
+  CountedText<3> Ext;   // up to 3 characters after the first "."
+  // The size as the search reports it: unsigned 32-bit, the DOS view's own
+  // width, so that files of 2 GiB and more neither show nor sort as negative.
+  std::uint32_t Size = 0;
+  DosDateTime Time;
+  std::uint8_t Attr = 0;
+  std::int16_t Seq = 0;  // reading order, 1 for the first entry read
+  PickerEntry* Prev = nullptr;
+  PickerEntry* Next = nullptr;
+};
+
+// What each entry counts for in the memory checks.
+inline constexpr std::size_t EntryBytes = 32;
+// Counts, sequence numbers and display indices are signed 16-bit values, so
+// the list never grows beyond this many entries.
+inline constexpr std::int32_t MaxEntries = 32767;
+
+// One record per PickFile call. Texts are cut at their maxima; display
+// indices are 1-based. Indices are held in 32 bits so that page arithmetic
+// next to the 32767-entry limit cannot wrap.
+struct PickerState {
+  PickerState() = default;
+  PickerState(const PickerState&) = delete;
+  PickerState& operator=(const PickerState&) = delete;
+  // Releases nodes that FreeEntries has not (only on an abnormal end; the
+  // memory service is not told).
+  ~PickerState();
+
+  bool ForwardOrder = true;
+  std::uint8_t SortKey = 1;
+  struct {
+    std::uint8_t col = 1, row = 1, top = 0, bottom = 0;
+  } SavedCursor;
+  // ScreenRows x 80 cells of character and attribute; empty when none.
+  std::vector<std::uint16_t> SavedScreen;
+  PickerEntry* ListAppend = nullptr;
+  // The sum of the sizes. 64 bits wide, so that a directory of several large
+  // archives does not wrap the header's total at 4 GiB.
+  std::uint64_t TotalBytes = 0;
+  std::int32_t DirCount = 0;
+  std::int32_t EntryCount = 0;
+  PickerPath ResultPath;
+  PickerEntry* ListTail = nullptr;
+  PickerEntry* ListHead = nullptr;
+  PickerPath SearchMask;
+  PickerPath CurrentDir;
+  bool DetailView = false;
+  bool Zoomed = false;
+  std::int32_t CurrentIndex = 1;
+  std::int32_t LastShown = 0;
+  std::int32_t FirstShown = 1;
+  std::int32_t Columns = 5;
+  PickerPath StartDir;
+  std::int32_t NormalBottom = 0;
+  std::int32_t PageRows = 8;
+  std::int32_t WindowBottom = 0;
+  std::int32_t ListTop = 0;
+  std::int32_t WindowTop = 0;
+  std::int32_t WindowRight = 0;
+  std::int32_t WindowLeft = 0;
+  PickerPath MaskSpec;
+};
+
+// The services of the layers below; every picker operation takes them with
+// the state.
+struct PickerServices {
+  Video& video;
+  ScreenControl& screen;
+  KeyboardInput& input;
+  LineEditor& editor;
+  Speaker& speaker;
+  DosFileSystem& files;
+  Memory& memory;
+};
+
+}  // namespace quento
