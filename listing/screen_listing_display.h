@@ -1,15 +1,18 @@
 #pragma once
-// The listing's messages on the text page.
+// The listing's messages on the text page, in the processing box the
+// directory run draws (columns 5-76, rows 8-22).
 
 #include "listing/listing_display.h"
 #include "platform/clock.h"
+#include "screen/line_editor.h"
 #include "screen/video.h"
 
 namespace quento {
 
-class ScreenListingDisplay : public ArchiveDisplay {
+class ScreenListingDisplay : public DirectoryRunDisplay {
  public:
-  ScreenListingDisplay(Video& video, Clock& clock) : video_(video), clock_(clock) {}
+  ScreenListingDisplay(Video& video, Clock& clock, LineEditor& editor)
+      : video_(video), clock_(clock), editor_(editor) {}
 
   // Row 25, yellow on red, then a pause of 5000 ms.
   void ShowOpenError(std::string_view path) override;
@@ -19,9 +22,21 @@ class ScreenListingDisplay : public ArchiveDisplay {
   // centred in yellow on blue.
   void ShowMemberAdded(std::string_view member_line) override;
 
- protected:
+  void ShowProcessingBox(std::string_view directory) override;
+  void ShowNoZipFiles(std::string_view directory) override;
+  void AskListName(CountedText<36>& name) override;
+  void ShowFound(std::uint32_t count) override;
+  void ShowProcessingFile(std::uint32_t number, std::string_view path) override;
+  void ShowCompleted(std::uint32_t count, std::string_view directory,
+                     std::string_view list_name) override;
+  void ShowWriteError(std::string_view file_name) override;
+
+ private:
+  void ClearInside();
+
   Video& video_;
   Clock& clock_;
+  LineEditor& editor_;
 };
 
 }  // namespace quento

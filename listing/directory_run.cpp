@@ -1,0 +1,77 @@
+#include "listing/directory_run.h"
+
+#include "textfmt/clock_text.h"
+#include "textfmt/text_format.h"
+
+namespace quento {
+namespace {
+
+// Ordinary files only: read-only and archive files are found, hidden and
+// system files, directories and the volume label are not.
+constexpr std::uint8_t kArchiveSearchAttr = AttrArchive;
+
+}  // namespace
+
+RunResult DirectoryRun::ListDirectory(std::string_view directory) {
+  count_ = 0;
+  number_ = 0;
+  display_.ShowProcessingBox(directory);
+  const DosPath pattern = Concat({directory, "*.zip"});
+  count_ = CountArchives(pattern);
+  if (count_ == 0) {
+    display_.ShowNoZipFiles(directory);
+    return RunResult::NoArchives;
+  }
+  list_.ListName.clear();
+  display_.AskListName(list_.ListName);
+  if (!WriteBanner()) return Fail();
+  display_.ShowFound(count_);
+  if (!ListArchives(directory, pattern)) return Fail();
+  list_.Close();
+  display_.ShowCompleted(number_, directory, list_.ListName);
+  return RunResult::Listed;
+}
+
+std::uint32_t DirectoryRun::CountArchives(std::string_view pattern) {
+  std::uint32_t n = 0;
+  DosSearchRecord record;
+  for (bool found = files_.FindFirst(pattern, kArchiveSearchAttr, record); found;
+       found = files_.FindNext(record)) {
+    ++n;
+  }
+  return n;
+}
+
+bool DirectoryRun::WriteBanner() {
+  const auto rule = RuleLine();
+  const LocalTime now = clock_.Now();
+  return list_.WriteListLine(rule) &&
+         list_.WriteListLine(Concat({PadRight("", 35, ' '), ProgramName})) &&
+         list_.WriteListLine(Concat({PadRight("", 19, ' '), ProgramDescription})) &&
+         list_.WriteListLine(Concat({PadRight("", 14, ' '), MakerNotice})) &&
+         list_.WriteListLine(rule) &&
+         list_.WriteListLine(Concat({"Processed ", IntToText(count_), " ZIP files on ",
+                                     DateText(now), " at ", TimeText(now)})) &&
+         list_.WriteListLine(rule);
+}
+
+bool DirectoryRun::ListArchives(std::string_view directory, std::string_view pattern) {
+  DosSearchRecord record;
+  for (bool found = files_.FindFirst(pattern, kArchiveSearchAttr, record); found;
+       found = files_.FindNext(record)) {
+    ++number_;
+    const DosPath path = Concat({directory, record.name});
+    if (!list_.WriteListLine(Concat({"File #", IntToText(number_), " : ", path}))) return false;
+    display_.ShowProcessingFile(number_, path);
+    if (!lister_.WriteArchiveTable(path)) return false;
+  }
+  return true;
+}
+
+RunResult DirectoryRun::Fail() {
+  list_.Close();
+  display_.ShowWriteError(list_.FileName());
+  return RunResult::WriteFailed;
+}
+
+}  // namespace quento

@@ -1,0 +1,58 @@
+#pragma once
+// The directory run: lists every *.zip archive of one directory into the
+// list file, under one banner, with progress and closing messages.
+
+#include <cstdint>
+#include <string_view>
+
+#include "listing/list_file.h"
+#include "listing/listing_display.h"
+#include "listing/zip_walker.h"
+#include "platform/clock.h"
+#include "platform/dos_file_system.h"
+
+namespace quento {
+
+// The program's own texts for the title screen and the banner.
+inline constexpr std::string_view ProgramName = "QUENTO";
+inline constexpr std::string_view ProgramDescription = "A plain-text inventory of ZIP archives";
+inline constexpr std::string_view MakerNotice = " Written for the QUENTO project, free to share. ";
+static_assert(ProgramDescription.size() == 38);
+static_assert(MakerNotice.size() == 48 && MakerNotice.front() == ' ' && MakerNotice.back() == ' ');
+
+// How a directory run ended.
+enum class RunResult : std::uint8_t {
+  Listed,        // the banner and a block per archive were written
+  NoArchives,    // nothing found: the list file was not touched
+  WriteFailed,   // a line could not be written; the run stopped there
+};
+
+class DirectoryRun {
+ public:
+  DirectoryRun(DosFileSystem& files, Clock& clock, ListFile& list, DirectoryRunDisplay& display)
+      : files_(files), clock_(clock), list_(list), display_(display),
+        lister_(files, list, display) {}
+
+  // One directory run; directory ends in '\'.
+  RunResult ListDirectory(std::string_view directory);
+
+  // Archives found by the counting pass (n) and listed by the listing pass (k).
+  [[nodiscard]] std::uint32_t ArchiveCount() const { return count_; }
+  [[nodiscard]] std::uint32_t ArchiveNumber() const { return number_; }
+
+ private:
+  [[nodiscard]] std::uint32_t CountArchives(std::string_view pattern);
+  [[nodiscard]] bool WriteBanner();
+  [[nodiscard]] bool ListArchives(std::string_view directory, std::string_view pattern);
+  RunResult Fail();
+
+  DosFileSystem& files_;
+  Clock& clock_;
+  ListFile& list_;
+  DirectoryRunDisplay& display_;
+  ArchiveLister lister_;
+  std::uint32_t count_ = 0;
+  std::uint32_t number_ = 0;
+};
+
+}  // namespace quento
