@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/terminal/colours.h"
+#include "platform/host/terminal/detail/terminal_writer.h"
 #include "platform/video_adapter.h"
 
 namespace quento {
@@ -44,14 +46,29 @@ class Presenter {
   void Invalidate();
 
  private:
+  [[nodiscard]] std::string RenderNotice(int rows, TerminalSize size);
+  void WriteCells(std::string& out, const TextPage& page, int rows, bool full);
+  void WriteCursor(std::string& out, const CursorView& cursor, int rows);
+  // Moves to (col, row), rewriting the unchanged cells just before it when
+  // that is shorter than a cursor move.
+  void MoveOver(std::string& out, const TextPage& page, int col, int row);
+
   TerminalCaps caps_;
-  bool valid_ = false;  // the terminal shows last_ (else repaint all)
+  detail::TerminalWriter writer_;
+  // The look of each attribute byte, and the table in use.
+  std::array<CellStyle, 256> colour_styles_{};
+  std::array<CellStyle, 256> mono_styles_{};
+  bool monochrome_ = false;
+  [[nodiscard]] const std::array<CellStyle, 256>& Styles() const {
+    return monochrome_ ? mono_styles_ : colour_styles_;
+  }
+  // What the terminal shows, valid_ when it shows it.
+  bool valid_ = false;
+  bool showing_notice_ = false;
   TextPage last_{};
   int last_rows_ = 0;
   bool last_monochrome_ = false;
-  bool showing_notice_ = false;
   TerminalSize last_size_{};
-  CursorView last_cursor_{};
 };
 
 }  // namespace quento
