@@ -97,7 +97,7 @@ TEST_F(DirectoryRunTest, NoArchivesTouchesNothingAndAsksNothing) {
   EXPECT_EQ(run.ListDirectory("C:\\MISSING\\"), RunResult::NoArchives);
 }
 
-TEST_F(DirectoryRunTest, ReadOnlyArchivesAreListedAndATypedNameIsUsed) {
+TEST_F(DirectoryRunTest, ATypedListNameIsUsed) {
   AddArchive("C:\\DATA\\RO.ZIP", "X");
   display.answer = "C:\\DATA\\MY.LST";
   EXPECT_EQ(run.ListDirectory("C:\\DATA\\"), RunResult::Listed);
