@@ -7,18 +7,12 @@
 
 #include "listing/list_file.h"
 #include "listing/listing_display.h"
+#include "listing/program_texts.h"
 #include "listing/zip_walker.h"
 #include "platform/clock.h"
 #include "platform/dos_file_system.h"
 
 namespace quento {
-
-// The program's own texts for the title screen and the banner.
-inline constexpr std::string_view ProgramName = "QUENTO";
-inline constexpr std::string_view ProgramDescription = "A plain-text inventory of ZIP archives";
-inline constexpr std::string_view MakerNotice = " Written for the QUENTO project, free to share. ";
-static_assert(ProgramDescription.size() == 38);
-static_assert(MakerNotice.size() == 48 && MakerNotice.front() == ' ' && MakerNotice.back() == ' ');
 
 // How a directory run ended.
 enum class RunResult : std::uint8_t {

@@ -1,0 +1,76 @@
+#pragma once
+// The program's main line: the start-up of every layer in order, then cycles
+// of title screen, file picker, directory run and closing question, while
+// the answer begins with Y; the exit gives the start-up screen back.
+
+#include <cstdint>
+#include <string_view>
+
+#include "listing/directory_run.h"
+#include "listing/list_file.h"
+#include "listing/screen_listing_display.h"
+#include "picker/file_picker.h"
+#include "platform/clock.h"
+#include "platform/dos_file_system.h"
+#include "platform/memory.h"
+#include "platform/speaker.h"
+#include "screen/keyboard_input.h"
+#include "screen/line_editor.h"
+#include "screen/screen_control.h"
+#include "screen/video.h"
+#include "textfmt/counted_text.h"
+
+namespace quento {
+
+using ProgramPath = CountedText<255>;
+
+// The path with a '\' appended when its last character is not '\' ("" gives "\").
+[[nodiscard]] ProgramPath AddBackslash(std::string_view path);
+
+// The directory whose archives are listed, from the picked path: a path with
+// a '.' anywhere is cut back to its last '\'. A path with a '.' and no '\'
+// (a typed A:X.ZIP) names a file in the current directory of its drive, so
+// that directory is listed (the drive alone when it cannot be determined).
+// The result ends in '\'.
+[[nodiscard]] ProgramPath DirectoryOfPick(std::string_view picked, DosFileSystem& files);
+
+struct ProgramServices {
+  Video& video;
+  ScreenControl& screen;
+  KeyboardInput& input;
+  LineEditor& editor;
+  Speaker& speaker;
+  Clock& clock;
+  DosFileSystem& files;
+  Memory& memory;
+};
+
+class ProgramDriver {
+ public:
+  explicit ProgramDriver(const ProgramServices& services);
+
+  // The whole program: start-up, cycles, exit. The exit code (always 0).
+  int Run();
+
+  // Start-up after the runtime's own: video, keyboard and mouse, the
+  // start-up screen, the editor's and the picker's settings.
+  void StartUp();
+  // One cycle; true when the user asked for another one.
+  [[nodiscard]] bool DoCycle();
+  // The exit: the start-up screen mode and cursor back.
+  void Exit();
+
+  ProgramPath PickedPath;
+  CountedText<80> AnotherAnswer;
+
+ private:
+  void DrawTitleScreen();
+  static void AssignSettings();
+
+  ProgramServices services_;
+  ListFile list_;
+  ScreenListingDisplay display_;
+  DirectoryRun run_;
+};
+
+}  // namespace quento
