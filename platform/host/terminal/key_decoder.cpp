@@ -204,6 +204,7 @@ std::size_t KeyDecoder::DecodeCsi(bool timed_out) {
   }
   if (Byte(2) == '[') return DecodeLinuxFunctionKey(timed_out);
   for (std::size_t i = 2; i < pending_.size(); ++i) {
+    if (i == MaxSequenceLength) return Overlong(i);
     const std::uint8_t c = Byte(i);
     if (IsSequenceBody(c)) continue;
     if (!IsSequenceFinal(c)) return i;  // broken off: c is decoded afresh
@@ -221,6 +222,7 @@ std::size_t KeyDecoder::DecodeSs3(bool timed_out) {
     return 2;
   }
   for (std::size_t i = 2; i < pending_.size(); ++i) {
+    if (i == MaxSequenceLength) return Overlong(i);
     const std::uint8_t c = Byte(i);
     if (IsSequenceBody(c)) continue;
     if (!IsSequenceFinal(c)) return i;
@@ -248,12 +250,14 @@ std::size_t KeyDecoder::DecodeX10Mouse(bool timed_out) {
 }
 
 std::size_t KeyDecoder::Unfinished(bool timed_out) {
-  if (timed_out) return pending_.size();
-  if (pending_.size() > MaxSequenceLength) {
-    skipping_ = true;
-    return pending_.size();
-  }
-  return 0;
+  return timed_out ? pending_.size() : 0;
+}
+
+std::size_t KeyDecoder::Overlong(std::size_t length) {
+  // Decided by its length alone, so that the answer is the same however
+  // the bytes arrive.
+  skipping_ = true;
+  return length;
 }
 
 void KeyDecoder::Push(std::optional<TerminalEvent> event) {

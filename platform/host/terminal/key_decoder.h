@@ -68,6 +68,7 @@ class KeyDecoder {
   [[nodiscard]] std::size_t DecodeLinuxFunctionKey(bool timed_out);
   [[nodiscard]] std::size_t DecodeX10Mouse(bool timed_out);
   [[nodiscard]] std::size_t Unfinished(bool timed_out);
+  [[nodiscard]] std::size_t Overlong(std::size_t length);
   // nullopt: no terminfo string decides; 0: one may still match.
   [[nodiscard]] std::optional<std::size_t> MatchTerminfo(bool timed_out);
   void SkipOverlong();
