@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
               members / ours);
   std::printf("unzip -l of the same archive:        %.3f s\n", theirs);
   std::printf("ratio (ours / unzip): %.2f (goal <= 0.60)\n", ours / theirs);
-  std::printf("peak memory: %ld KiB for 10 members, %ld KiB for %d (difference %ld KiB, goal < 1024)\n",
-              peak_small, peak_big, members, peak_big - peak_small);
+  std::printf(
+      "peak memory: %ld KiB for 10 members, %ld KiB for %d (difference %ld KiB, goal < 1024)\n",
+      peak_small, peak_big, members, peak_big - peak_small);
   std::printf("reproduce: build/bench/listing_bench %d\n", members);
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFiles files;
   auto& archive = files.files["C:\\FUZZ.ZIP"];
   archive.resize(size);
-  for (std::size_t i = 0; i < size; ++i) archive[i] = static_cast<std::byte>(data[i]);
+  for (std::size_t i = 0; i < size; ++i)
+    archive[i] = static_cast<std::byte>(data[i]);
   ListFile list(files);
   ArchiveDisplay quiet;
   ArchiveLister lister(files, list, quiet);

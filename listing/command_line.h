@@ -12,9 +12,9 @@ namespace quento {
 struct CommandLine {
   enum class Action : std::uint8_t { Interactive, Help, Version, List, Error };
   Action action = Action::Interactive;
-  std::string directory;               // --list DIR
-  std::optional<std::string> output;   // --output FILE
-  std::string error;                   // a one-line usage error for Action::Error
+  std::string directory;              // --list DIR
+  std::optional<std::string> output;  // --output FILE
+  std::string error;                  // a one-line usage error for Action::Error
 };
 
 [[nodiscard]] CommandLine ParseCommandLine(std::span<const char* const> arguments);

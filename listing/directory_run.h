@@ -16,15 +16,18 @@ namespace quento {
 
 // How a directory run ended.
 enum class RunResult : std::uint8_t {
-  Listed,        // the banner and a block per archive were written
-  NoArchives,    // nothing found: the list file was not touched
-  WriteFailed,   // a line could not be written; the run stopped there
+  Listed,       // the banner and a block per archive were written
+  NoArchives,   // nothing found: the list file was not touched
+  WriteFailed,  // a line could not be written; the run stopped there
 };
 
 class DirectoryRun {
  public:
   DirectoryRun(DosFileSystem& files, Clock& clock, ListFile& list, DirectoryRunDisplay& display)
-      : files_(files), clock_(clock), list_(list), display_(display),
+      : files_(files),
+        clock_(clock),
+        list_(list),
+        display_(display),
         lister_(files, list, display) {}
 
   // One directory run; directory ends in '\'.

@@ -14,7 +14,8 @@ constexpr std::size_t kMarkWindow = 128;
 
 CountedText<77> RuleLine() {
   CountedText<77> line;
-  while (!line.full()) line.push_back(0xC4);
+  while (!line.full())
+    line.push_back(0xC4);
   return line;
 }
 

@@ -40,8 +40,8 @@ CountedText<5> DosTimeText(DosDateTime stamp) {
   return Concat<5>({TwoDigits(stamp.hour()).view(), ":", TwoDigits(stamp.minute()).view()});
 }
 
-Text MemberLine(std::string_view name_column, std::uint32_t uncompressed,
-                std::uint32_t compressed, std::string_view method_text, DosDateTime stamp) {
+Text MemberLine(std::string_view name_column, std::uint32_t uncompressed, std::uint32_t compressed,
+                std::string_view method_text, DosDateTime stamp) {
   return Concat({name_column, " ", IntToField(uncompressed, 8).view(), " ",
                  IntToField(compressed, 8).view(), " ", Percentage(uncompressed, compressed).view(),
                  method_text, " ", DosDateText(stamp).view(), " ", DosTimeText(stamp).view()});

@@ -37,7 +37,8 @@ NameColumn CleanMemberName(std::string_view stored_name) {
   for (std::size_t i = 0; i < column.size(); ++i) {
     if (column[i] < 0x20) column.set(i, '?');
   }
-  while (!column.full()) column += ' ';
+  while (!column.full())
+    column += ' ';
   return column;
 }
 

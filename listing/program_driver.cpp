@@ -63,7 +63,9 @@ void ProgramDriver::StartUp() {
   ResetPickerSettings(services_.video.ColourDisplay);
 }
 
-void ProgramDriver::Exit() { services_.screen.RestoreScreenOnExit(); }
+void ProgramDriver::Exit() {
+  services_.screen.RestoreScreenOnExit();
+}
 
 void ProgramDriver::DrawTitleScreen() {
   Video& video = services_.video;
@@ -109,9 +111,8 @@ bool ProgramDriver::DoCycle() {
   services_.video.ClearArea(5, 24, 76, 24, 9, 1);
   services_.video.WriteCentred(24, 14, 1, kHint);
 
-  PickerServices picker{services_.video,   services_.screen, services_.input,
-                        services_.editor,  services_.speaker, services_.files,
-                        services_.memory};
+  PickerServices picker{services_.video,   services_.screen, services_.input, services_.editor,
+                        services_.speaker, services_.files,  services_.memory};
   std::int16_t code = 0;
   PickedPath = PickFile(picker, "*.zip", code);
   if (code != PickChosen) return false;

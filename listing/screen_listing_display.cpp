@@ -31,7 +31,9 @@ void ScreenListingDisplay::ShowProcessingBox(std::string_view directory) {
   video_.WriteCentred(9, kYellow, kBlue, Concat({"Processing ZIP files in ", directory}));
 }
 
-void ScreenListingDisplay::ClearInside() { video_.ClearArea(6, 9, 74, 21, kLightBlue, kBlue); }
+void ScreenListingDisplay::ClearInside() {
+  video_.ClearArea(6, 9, 74, 21, kLightBlue, kBlue);
+}
 
 void ScreenListingDisplay::ShowNoZipFiles(std::string_view directory) {
   ClearInside();
@@ -58,9 +60,9 @@ void ScreenListingDisplay::ShowProcessingFile(std::uint32_t number, std::string_
 void ScreenListingDisplay::ShowCompleted(std::uint32_t count, std::string_view directory,
                                          std::string_view list_name) {
   ClearInside();
-  video_.WriteCentred(19, kLightCyan, kBlue,
-                      Concat({"Completed processing ", IntToText(count), " ZIP files in ",
-                              directory}));
+  video_.WriteCentred(
+      19, kLightCyan, kBlue,
+      Concat({"Completed processing ", IntToText(count), " ZIP files in ", directory}));
   video_.WriteCentred(21, kWhite, kBlue, Concat({list_name, " listing updated"}));
 }
 

@@ -40,8 +40,7 @@ bool HasZipExtension(std::string_view path) {
 
 bool ArchiveLister::WriteArchiveTable(std::string_view path) {
   const auto rule = RuleLine();
-  if (!list_.WriteListLine(rule) || !list_.WriteListLine(kHeading) ||
-      !list_.WriteListLine(rule)) {
+  if (!list_.WriteListLine(rule) || !list_.WriteListLine(kHeading) || !list_.WriteListLine(rule)) {
     return false;
   }
   if (!ListArchive(path)) return false;
@@ -51,10 +50,11 @@ bool ArchiveLister::WriteArchiveTable(std::string_view path) {
 bool ArchiveLister::WriteTotals() {
   const auto rule = RuleLine();
   return list_.WriteListLine(Concat({"Files stored in zip : ", IntToText(scan_.MemberCount)})) &&
-         list_.WriteListLine(Concat({"% of Original size  : ",
-                                     RatioText(scan_.TotalCompressed, scan_.TotalUncompressed),
-                                     "%"})) &&
-         list_.WriteListLine(Concat({"Size Compressed     : ", IntToText(scan_.TotalCompressed)})) &&
+         list_.WriteListLine(Concat(
+             {"% of Original size  : ", RatioText(scan_.TotalCompressed, scan_.TotalUncompressed),
+              "%"})) &&
+         list_.WriteListLine(
+             Concat({"Size Compressed     : ", IntToText(scan_.TotalCompressed)})) &&
          list_.WriteListLine(
              Concat({"Size Uncompressed   : ", IntToText(scan_.TotalUncompressed)})) &&
          list_.WriteListLine(rule) && list_.WriteListLine("");
@@ -72,7 +72,8 @@ bool ArchiveLister::ListArchive(std::string_view path) {
   }
   if (Recognised()) {
     scan_.ScanEnded = false;
-    while (!scan_.ScanEnded) ReadNextMember();
+    while (!scan_.ScanEnded)
+      ReadNextMember();
   }
   scan_.file.reset();
   return !write_failed_;
@@ -106,8 +107,7 @@ void ArchiveLister::ReadNextMember() {
   std::array<std::byte, StoredName::capacity> name{};
   const std::size_t name_size = std::min<std::size_t>(header->name_length, name.size());
   if (!ReadExactly(file, name, name_size)) return;
-  scan_.member_name.assign(
-      std::string_view(reinterpret_cast<const char*>(name.data()), name_size));
+  scan_.member_name.assign(std::string_view(reinterpret_cast<const char*>(name.data()), name_size));
 
   scan_.compressed_size = header->compressed_size;
   scan_.uncompressed_size = header->uncompressed_size;
@@ -126,8 +126,8 @@ void ArchiveLister::ReadNextMember() {
   ++scan_.MemberCount;
 
   scan_.RecordStart += scan_.RecordLength;
-  scan_.RecordLength = LocalHeaderSize + std::uint64_t{header->name_length} +
-                       header->extra_length + header->compressed_size;
+  scan_.RecordLength = LocalHeaderSize + std::uint64_t{header->name_length} + header->extra_length +
+                       header->compressed_size;
   scan_.ScanEnded = false;
 }
 

@@ -24,7 +24,9 @@ BoxChars BoxStyle(std::uint16_t style) {
   return {c, c, c, c, c, c};
 }
 
-std::uint8_t Low(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t Low(int value) {
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
 
 constexpr std::uint8_t kStatusBlank = 0x01;
 constexpr std::uint8_t kStatusRetrace = 0x08;
@@ -34,16 +36,28 @@ constexpr std::uint8_t kStatusRetrace = 0x08;
 ScreenText RepeatChar(std::uint8_t count, char ch) {
   const std::uint8_t n = count > 80 ? 1 : count;
   ScreenText text;
-  for (std::uint8_t i = 0; i < n; ++i) text += ch;
+  for (std::uint8_t i = 0; i < n; ++i)
+    text += ch;
   return text;
 }
 
 char HLineChar(std::uint8_t style) {
   switch (style) {
-    case 0: case 5: return ' ';
-    case 1: case 3: case 6: case 8: return '\xC4';
-    case 2: case 4: case 7: case 9: return '\xCD';
-    default: return static_cast<char>(style);
+    case 0:
+    case 5:
+      return ' ';
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+      return '\xC4';
+    case 2:
+    case 4:
+    case 7:
+    case 9:
+      return '\xCD';
+    default:
+      return static_cast<char>(style);
   }
 }
 
@@ -86,9 +100,16 @@ void Video::WriteBytes(std::int32_t index, std::string_view bytes, CellPart part
     const auto value = static_cast<std::uint8_t>(bytes[k]);
     auto write = [&] {
       switch (part) {
-        case CellPart::Character: cell[0] = value; break;
-        case CellPart::Attribute: cell[1] = value; break;
-        case CellPart::Both: cell[0] = value; cell[1] = attr; break;
+        case CellPart::Character:
+          cell[0] = value;
+          break;
+        case CellPart::Attribute:
+          cell[1] = value;
+          break;
+        case CellPart::Both:
+          cell[0] = value;
+          cell[1] = attr;
+          break;
       }
     };
     if (SnowCheck) {
@@ -111,8 +132,8 @@ void Video::WriteTextKeepAttr(std::uint8_t col, std::uint8_t row, std::string_vi
   WriteBytes(CellIndex(col, row), t.view(), CellPart::Character, 0);
 }
 
-void Video::WriteTextColours(std::uint8_t col, std::uint8_t row, std::uint8_t fg,
-                             std::uint8_t bg, std::string_view text) {
+void Video::WriteTextColours(std::uint8_t col, std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
+                             std::string_view text) {
   WriteText(col, row, MakeAttr(fg, bg), text);
 }
 
@@ -120,8 +141,7 @@ void Video::SetCellsAttr(std::uint8_t col, std::uint8_t row, std::uint8_t attr,
                          std::uint8_t count) {
   std::array<char, 255> attrs{};
   std::fill_n(attrs.begin(), count, static_cast<char>(attr));
-  WriteBytes(CellIndex(col, row), std::string_view(attrs.data(), count),
-             CellPart::Attribute, 0);
+  WriteBytes(CellIndex(col, row), std::string_view(attrs.data(), count), CellPart::Attribute, 0);
 }
 
 void Video::SetAreaAttr(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
@@ -135,7 +155,8 @@ void Video::ClearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
                       std::uint8_t fg, std::uint8_t bg) {
   if (x2 > 80) x2 = 80;
   const ScreenText blanks = RepeatChar(Low(x2 - x1 + 1), ' ');
-  for (int row = y1; row <= y2; ++row) WriteText(Low(x1), Low(row), MakeAttr(fg, bg), blanks);
+  for (int row = y1; row <= y2; ++row)
+    WriteText(Low(x1), Low(row), MakeAttr(fg, bg), blanks);
 }
 
 void Video::DrawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -172,8 +193,8 @@ void Video::DrawHLine(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::u
   std::array<char, 256> run{};
   const std::size_t count = to - from + 1;
   std::fill_n(run.begin(), count, HLineChar(style));
-  WriteBytes(CellIndex(from, row), std::string_view(run.data(), count),
-             CellPart::Both, MakeAttr(fg, bg));
+  WriteBytes(CellIndex(from, row), std::string_view(run.data(), count), CellPart::Both,
+             MakeAttr(fg, bg));
 }
 
 void Video::WriteCentred(std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
@@ -182,8 +203,8 @@ void Video::WriteCentred(std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
   WriteTextColours(Low(40 - static_cast<int>(t.size() / 2)), row, fg, bg, t);
 }
 
-void Video::WriteCentredBetween(std::uint8_t x1, std::uint8_t x2, std::uint8_t row,
-                                std::uint8_t fg, std::uint8_t bg, std::string_view text) {
+void Video::WriteCentredBetween(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::uint8_t fg,
+                                std::uint8_t bg, std::string_view text) {
   const ScreenText t(text);
   const int w = x2 - x1 + 1;
   const int n = static_cast<int>(t.size());

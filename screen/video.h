@@ -53,8 +53,8 @@ class Video {
                    std::uint8_t fg, std::uint8_t bg);
   void ClearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                  std::uint8_t fg, std::uint8_t bg);
-  void DrawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-               std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
+  void DrawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t fg,
+               std::uint8_t bg, std::uint16_t style);
   void FilledBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                  std::uint8_t fg, std::uint8_t bg, std::uint16_t style);
   void DrawHLine(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::uint8_t fg,

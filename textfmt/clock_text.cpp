@@ -8,13 +8,15 @@
 namespace quento {
 namespace {
 
-constexpr std::array<std::string_view, 7> kDayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                       "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-CountedText<2> TwoDigits(int value) { return PadLeft(IntToText(value).view(), 2, '0'); }
+CountedText<2> TwoDigits(int value) {
+  return PadLeft(IntToText(value).view(), 2, '0');
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ CountedText<13> TimeText(const LocalTime& now) {
   return text;
 }
 
-CountedText<13> TimeText(Clock& clock) { return TimeText(clock.Now()); }
+CountedText<13> TimeText(Clock& clock) {
+  return TimeText(clock.Now());
+}
 
 CountedText<28> DateText(const LocalTime& now) {
   const auto day_name = kDayNames.at(static_cast<std::size_t>(now.day_of_week % 7));
@@ -50,6 +54,8 @@ CountedText<28> DateText(const LocalTime& now) {
                      IntToText(now.year).view()});
 }
 
-CountedText<28> DateText(Clock& clock) { return DateText(clock.Now()); }
+CountedText<28> DateText(Clock& clock) {
+  return DateText(clock.Now());
+}
 
 }  // namespace quento

@@ -4,12 +4,12 @@
 // never outgrows its variable. Bytes are opaque: nothing here is locale-aware.
 
 #include <array>
-#include <initializer_list>
-#include <type_traits>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string_view>
+#include <type_traits>
 
 namespace quento {
 
@@ -22,7 +22,7 @@ class CountedText {
 
   constexpr CountedText() = default;
   // Implicit on purpose: any text may be assigned to any counted text, and is cut.
-  constexpr CountedText(std::string_view text) { assign(text); }  // NOLINT
+  constexpr CountedText(std::string_view text) { assign(text); }                    // NOLINT
   constexpr CountedText(const char* text) : CountedText(std::string_view(text)) {}  // NOLINT
   template <std::size_t M>
   constexpr CountedText(const CountedText<M>& other) {  // NOLINT
@@ -31,7 +31,8 @@ class CountedText {
 
   constexpr void assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
-    for (std::size_t i = 0; i < length_; ++i) bytes_[i] = text[i];
+    for (std::size_t i = 0; i < length_; ++i)
+      bytes_[i] = text[i];
   }
   constexpr void clear() { length_ = 0; }
 
@@ -96,7 +97,8 @@ static_assert(std::is_trivially_copyable_v<Text>);
 template <std::size_t N = 255>
 constexpr CountedText<N> Concat(std::initializer_list<std::string_view> parts) {
   CountedText<N> result;
-  for (std::string_view part : parts) result.append(part);
+  for (std::string_view part : parts)
+    result.append(part);
   return result;
 }
 

@@ -21,8 +21,8 @@ class DosDateTime {
                                             unsigned hour, unsigned minute, unsigned second) {
     const auto date = static_cast<std::uint16_t>((((year - 1980) & 0x7F) << 9) |
                                                  ((month & 0x0F) << 5) | (day & 0x1F));
-    const auto time = static_cast<std::uint16_t>(((hour & 0x1F) << 11) |
-                                                 ((minute & 0x3F) << 5) | ((second / 2) & 0x1F));
+    const auto time = static_cast<std::uint16_t>(((hour & 0x1F) << 11) | ((minute & 0x3F) << 5) |
+                                                 ((second / 2) & 0x1F));
     return FromParts(date, time);
   }
 

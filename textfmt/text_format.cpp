@@ -9,7 +9,9 @@
 namespace quento {
 namespace {
 
-std::string_view Cut255(std::string_view text) { return text.substr(0, 255); }
+std::string_view Cut255(std::string_view text) {
+  return text.substr(0, 255);
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ Text PadRight(std::string_view text, std::uint8_t width, char fill) {
   Text result;
   const std::size_t kept = std::min<std::size_t>(text.size(), width);
   result.append(text.substr(0, kept));
-  while (result.size() < width) result += fill;
+  while (result.size() < width)
+    result += fill;
   return result;
 }
 
@@ -26,7 +29,8 @@ Text PadLeft(std::string_view text, std::uint8_t width, char fill) {
   text = Cut255(text);
   if (text.size() > width) return Text(text.substr(0, width));
   Text result;
-  while (result.size() < width - text.size()) result += fill;
+  while (result.size() < width - text.size())
+    result += fill;
   result.append(text);
   return result;
 }
@@ -52,10 +56,12 @@ Text StripText(char mode, char ch, std::string_view text) {
     return result;
   }
   if (left) {
-    while (!text.empty() && text.front() == ch) text.remove_prefix(1);
+    while (!text.empty() && text.front() == ch)
+      text.remove_prefix(1);
   }
   if (right) {
-    while (!text.empty() && text.back() == ch) text.remove_suffix(1);
+    while (!text.empty() && text.back() == ch)
+      text.remove_suffix(1);
   }
   return Text(text);
 }
@@ -77,7 +83,8 @@ CountedText<20> IntToText(std::int64_t value) {
   } while (rest != 0);
   CountedText<20> result;
   if (value < 0) result += '-';
-  while (n > 0) result += digits[--n];
+  while (n > 0)
+    result += digits[--n];
   return result;
 }
 
@@ -142,12 +149,14 @@ Text RealToText(double value, std::uint8_t decimals) {
     first = exact.exponent;
     count = std::min(first + 1 + d, kMaxSignificant);
     if (count >= 0) {
-      for (int i = 0; i < count; ++i) kept[i] = exact.digits[i];
+      for (int i = 0; i < count; ++i)
+        kept[i] = exact.digits[i];
       const char next = exact.digits[count];
       if (RoundUp(kept, count, next)) {
         // 9.99.. became 10.0..: a leading 1, the rest zeros.
         kept[0] = '1';
-        for (int i = 1; i < count; ++i) kept[i] = '0';
+        for (int i = 1; i < count; ++i)
+          kept[i] = '0';
         if (count == 0) count = 1;
         ++first;
       } else if (count == 0) {
@@ -169,11 +178,13 @@ Text RealToText(double value, std::uint8_t decimals) {
   if (whole_zero) {
     result += '0';
   } else {
-    for (int p = first; p >= 0; --p) result += digit_at(p);
+    for (int p = first; p >= 0; --p)
+      result += digit_at(p);
   }
   if (d > 0) {
     result += '.';
-    for (int p = -1; p >= -d; --p) result += digit_at(p);
+    for (int p = -1; p >= -d; --p)
+      result += digit_at(p);
   }
   if (decimals == 255) {
     Text stripped = StripText('R', '0', result);

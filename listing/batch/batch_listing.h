@@ -13,8 +13,8 @@
 namespace quento {
 
 struct BatchListing {
-  DosPath directory;                   // the DOS path of the directory, ending in '\'
-  std::optional<std::string> output;   // a host path; QUENTO.LST of the current directory if none
+  DosPath directory;                  // the DOS path of the directory, ending in '\'
+  std::optional<std::string> output;  // a host path; QUENTO.LST of the current directory if none
 };
 
 // Lists the directory's archives into the list file; the exit code: 0, or 1

@@ -88,7 +88,8 @@ class MemoryFiles : public DosFileSystem {
    public:
     Writer(MemoryFiles& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
     std::optional<std::uint64_t> Size() override { return bytes_.size(); }
-    std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                      std::span<std::byte> buffer) override {
       if (position >= bytes_.size()) return 0;
       const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
       std::memcpy(buffer.data(), bytes_.data() + position, n);

@@ -10,8 +10,12 @@ namespace quento {
 
 class RecordingArchiveDisplay : public ArchiveDisplay {
  public:
-  void ShowOpenError(std::string_view path) override { shown.push_back("open " + std::string(path)); }
-  void ShowNotZip(std::string_view path) override { shown.push_back("notzip " + std::string(path)); }
+  void ShowOpenError(std::string_view path) override {
+    shown.push_back("open " + std::string(path));
+  }
+  void ShowNotZip(std::string_view path) override {
+    shown.push_back("notzip " + std::string(path));
+  }
   void ShowMemberAdded(std::string_view line) override { added.emplace_back(line); }
 
   std::vector<std::string> shown;

@@ -38,7 +38,8 @@ class ZipBuilder {
     Le32(0x12345678);
     Le32(m.compressed);
     Le32(m.uncompressed);
-    Le16(static_cast<std::uint16_t>(m.name_length_field >= 0 ? m.name_length_field : m.name.size()));
+    Le16(
+        static_cast<std::uint16_t>(m.name_length_field >= 0 ? m.name_length_field : m.name.size()));
     Le16(m.extra_length);
     Raw(m.name);
     Fill(m.extra_length, 'e');
@@ -54,7 +55,8 @@ class ZipBuilder {
     return *this;
   }
   ZipBuilder& Raw(std::string_view bytes) {
-    for (char c : bytes) out_.push_back(static_cast<std::byte>(c));
+    for (char c : bytes)
+      out_.push_back(static_cast<std::byte>(c));
     return *this;
   }
   ZipBuilder& Fill(std::size_t count, char c) {

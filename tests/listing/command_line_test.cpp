@@ -7,7 +7,9 @@
 namespace quento {
 namespace {
 
-CommandLine Parse(std::vector<const char*> args) { return ParseCommandLine(args); }
+CommandLine Parse(std::vector<const char*> args) {
+  return ParseCommandLine(args);
+}
 
 TEST(CommandLine, Actions) {
   using Action = CommandLine::Action;
@@ -29,8 +31,12 @@ TEST(CommandLine, Actions) {
 
 TEST(CommandLine, ErrorsAreOneLine) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frobnicate"}, {"--list"},        {"--list", "a", "--list", "b"},
-      {"--output", "x"}, {"--help", "more"}, {"--list", "a", "extra"},
+      {"--frobnicate"},
+      {"--list"},
+      {"--list", "a", "--list", "b"},
+      {"--output", "x"},
+      {"--help", "more"},
+      {"--list", "a", "extra"},
       {"--list", "a", "--output"},
   };
   for (const auto& args : bad) {

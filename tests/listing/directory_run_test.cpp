@@ -78,9 +78,12 @@ TEST_F(DirectoryRunTest, TwoArchivesUnderOneBanner) {
   EXPECT_EQ(lines[23].substr(0, 12), "NEW.TXT     ");
   EXPECT_EQ(lines.back(), "");
 
-  const std::vector<std::string> shown = {
-      "box C:\\DATA\\", "ask ''", "found 2", "file 1 C:\\DATA\\OLD.ZIP",
-      "file 2 C:\\DATA\\NEW.ZIP", "completed 2 C:\\DATA\\ ''"};
+  const std::vector<std::string> shown = {"box C:\\DATA\\",
+                                          "ask ''",
+                                          "found 2",
+                                          "file 1 C:\\DATA\\OLD.ZIP",
+                                          "file 2 C:\\DATA\\NEW.ZIP",
+                                          "completed 2 C:\\DATA\\ ''"};
   EXPECT_EQ(display.shown, shown);
   EXPECT_EQ(display.members_added, 2);
 }
@@ -92,8 +95,7 @@ TEST_F(DirectoryRunTest, NoArchivesTouchesNothingAndAsksNothing) {
   fs.AddDirectory("C:\\DATA\\DIR.ZIP");
   EXPECT_EQ(run.ListDirectory("C:\\DATA\\"), RunResult::NoArchives);
   EXPECT_EQ(fs.Find("C:\\QUENTO.LST"), nullptr);
-  EXPECT_EQ(display.shown,
-            (std::vector<std::string>{"box C:\\DATA\\", "none C:\\DATA\\"}));
+  EXPECT_EQ(display.shown, (std::vector<std::string>{"box C:\\DATA\\", "none C:\\DATA\\"}));
   EXPECT_EQ(run.ListDirectory("C:\\MISSING\\"), RunResult::NoArchives);
 }
 
@@ -124,7 +126,8 @@ TEST_F(DirectoryRunTest, AnUnwritableListFileStopsTheRun) {
   display.answer = "C:\\NOWHERE\\X.LST";
   EXPECT_EQ(run.ListDirectory("C:\\DATA\\"), RunResult::WriteFailed);
   EXPECT_EQ(display.shown.back(), "write error C:\\NOWHERE\\X.LST");
-  for (const std::string& s : display.shown) EXPECT_NE(s.rfind("file ", 0), 0u) << s;
+  for (const std::string& s : display.shown)
+    EXPECT_NE(s.rfind("file ", 0), 0u) << s;
 }
 
 TEST_F(DirectoryRunTest, AnArchiveThatIsNoZipStillGetsItsBlock) {

@@ -65,7 +65,9 @@ TEST_F(ListFileTest, AMarkBeforeTheLast128BytesStays) {
 }
 
 TEST_F(ListFileTest, AMarkWrittenInALineIsHonouredByTheNextLine) {
-  ASSERT_TRUE(list.WriteListLine("ab\x1A" "cd"));
+  ASSERT_TRUE(
+      list.WriteListLine("ab\x1A"
+                         "cd"));
   ASSERT_TRUE(list.WriteListLine("next"));
   EXPECT_EQ(files.Text("QUENTO.LST"), "abnext\r\n");
 }

@@ -42,7 +42,8 @@ TEST(CleanMemberName, LongNamesAreTakenAsTheirFirst79Characters) {
 TEST(MethodText, EveryNumber) {
   const char* known[] = {"Stored   ", "Shrunk   ", "Reduced 1", "Reduced 2", "Reduced 3",
                          "Reduced 4", "Imploded ", "Unknown  ", "Deflated "};
-  for (std::uint16_t m = 0; m < 9; ++m) EXPECT_EQ(MethodText(m), known[m]) << m;
+  for (std::uint16_t m = 0; m < 9; ++m)
+    EXPECT_EQ(MethodText(m), known[m]) << m;
   for (unsigned m : {9u, 12u, 14u, 93u, 99u, 65535u}) {
     EXPECT_EQ(MethodText(static_cast<std::uint16_t>(m)), "Unknown  ") << m;
   }

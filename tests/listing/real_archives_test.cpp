@@ -55,10 +55,18 @@ class RealArchives : public ::testing::Test {
 
 TEST_F(RealArchives, EveryBlockMatchesItsIndependentExpectation) {
   const char* archives[] = {
-      "COMPRESS-208.zip",     "SHRUNK.ZIP",          "bla-stored-dd.zip",
-      "bla-stored.zip",       "bzip2-zip.zip",       "imploding-4Kdict-2trees.zip",
-      "imploding-8Kdict-3trees.zip", "lorem-ipsum-deflate64.zip", "lorem-ipsum-implode.zip",
-      "moby-imploded.zip",    "moby.zip",            "test-winzip.zip",
+      "COMPRESS-208.zip",
+      "SHRUNK.ZIP",
+      "bla-stored-dd.zip",
+      "bla-stored.zip",
+      "bzip2-zip.zip",
+      "imploding-4Kdict-2trees.zip",
+      "imploding-8Kdict-3trees.zip",
+      "lorem-ipsum-deflate64.zip",
+      "lorem-ipsum-implode.zip",
+      "moby-imploded.zip",
+      "moby.zip",
+      "test-winzip.zip",
       "utf8-7zip-test.zip",
   };
   for (const char* archive : archives) {

@@ -150,7 +150,8 @@ TEST_F(ZipWalkerTest, AnArchiveThatCannotBeOpenedIsReportedAndGetsAnEmptyTable) 
 TEST_F(ZipWalkerTest, ADataDescriptorEndsTheWalkAfterThatMember) {
   ZipBuilder zip;
   zip.Member({.name = "test1.xml", .flags = 8, .data_length = 610})
-      .Raw("PK\x07\x08").Fill(12, 'c')
+      .Raw("PK\x07\x08")
+      .Fill(12, 'c')
       .Member({.name = "test2.xml", .flags = 8, .data_length = 82})
       .CentralDirectory();
   Put("DD.ZIP", zip);
@@ -209,12 +210,15 @@ TEST_F(ZipWalkerTest, DirectoryEntriesAndMethods) {
   const auto lines = MemberLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].substr(0, 45), std::string(12, ' ') + "        0        0 100% Stored   ");
-  for (int i = 1; i < 4; ++i) EXPECT_EQ(lines[i].substr(36, 9), "Unknown  ");
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(lines[i].substr(36, 9), "Unknown  ");
 }
 
 TEST_F(ZipWalkerTest, SizesAreUnsignedAndTotalsDoNotWrap) {
   ZipBuilder zip;
-  zip.Member({.name = "A.ISO", .compressed = 3000000000u, .uncompressed = 4000000000u,
+  zip.Member({.name = "A.ISO",
+              .compressed = 3000000000u,
+              .uncompressed = 4000000000u,
               .data_length = 0})
       .CentralDirectory();
   Put("BIG.ZIP", zip);
@@ -256,7 +260,8 @@ TEST_F(ZipWalkerTest, SizesThatWouldPointBackEndTheWalk) {
 
 TEST_F(ZipWalkerTest, MemberCountGoesPast32767) {
   ZipBuilder zip;
-  for (int i = 0; i < 40000; ++i) zip.Member({.name = "F"});
+  for (int i = 0; i < 40000; ++i)
+    zip.Member({.name = "F"});
   zip.CentralDirectory();
   Put("MANY.ZIP", zip);
   ASSERT_TRUE(lister.WriteArchiveTable("MANY.ZIP"));

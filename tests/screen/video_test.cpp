@@ -16,7 +16,9 @@ class VideoTest : public ::testing::Test {
     video.InitVideo();
     FillPage(adapter.page, '.', 0x07);
   }
-  std::string Row(int row, int from = 1, int to = 80) { return RowText(adapter.page, row, from, to); }
+  std::string Row(int row, int from = 1, int to = 80) {
+    return RowText(adapter.page, row, from, to);
+  }
 
   FakeVideoAdapter adapter;
   Video video{adapter};
@@ -34,7 +36,8 @@ TEST_F(VideoTest, RepeatCharCounts) {
   EXPECT_EQ(RepeatChar(0, 'x'), "");
   EXPECT_EQ(RepeatChar(1, 'x'), "x");
   EXPECT_EQ(RepeatChar(80, 'x').size(), 80u);
-  for (int n = 81; n <= 255; ++n) EXPECT_EQ(RepeatChar(static_cast<std::uint8_t>(n), 'x'), "x");
+  for (int n = 81; n <= 255; ++n)
+    EXPECT_EQ(RepeatChar(static_cast<std::uint8_t>(n), 'x'), "x");
 }
 
 TEST_F(VideoTest, WriteTextRunsOnIntoTheNextRowAndCutsAt80) {
@@ -146,7 +149,7 @@ TEST_F(VideoTest, DrawHLineEitherWayAndStyles) {
   const struct {
     int style;
     char ch;
-  } styles[] = {{0, ' '}, {5, ' '}, {1, '\xC4'}, {3, '\xC4'}, {6, '\xC4'}, {8, '\xC4'},
+  } styles[] = {{0, ' '},    {5, ' '},    {1, '\xC4'}, {3, '\xC4'}, {6, '\xC4'},  {8, '\xC4'},
                 {2, '\xCD'}, {4, '\xCD'}, {7, '\xCD'}, {9, '\xCD'}, {10, '\x0A'}, {0xB0, '\xB0'}};
   for (const auto& s : styles) {
     EXPECT_EQ(HLineChar(static_cast<std::uint8_t>(s.style)), s.ch) << s.style;
@@ -179,7 +182,7 @@ TEST(InitVideo, ModesAndAdapters) {
     bool colour, snow;
   };
   const Case cases[] = {
-      {7, 0, 0, 0xFFFF, MonoSegment, false, false},   // mono: never snow
+      {7, 0, 0, 0xFFFF, MonoSegment, false, false},      // mono: never snow
       {3, 0x1C, 0, 0xFFFF, ColourSegment, true, false},  // VGA by the first query
       {3, 0, 0x12, 0xFFFF, ColourSegment, true, false},  // VGA by the second
       {3, 0, 0, 0x0003, ColourSegment, true, false},     // EGA

@@ -32,10 +32,14 @@ TEST(StripText, Modes) {
     std::string text, expected;
   };
   const Case cases[] = {
-      {'R', '0', "45.6780", "45.678"}, {'l', ' ', "  ab ", "ab "},
-      {'L', ' ', "  ab ", "ab "},      {'B', ' ', "  a b  ", "a b"},
-      {'A', ' ', "a b c", "abc"},      {'X', ' ', " a ", " a "},
-      {'R', 'x', "", ""},              {'A', 'x', "", ""},
+      {'R', '0', "45.6780", "45.678"},
+      {'l', ' ', "  ab ", "ab "},
+      {'L', ' ', "  ab ", "ab "},
+      {'B', ' ', "  a b  ", "a b"},
+      {'A', ' ', "a b c", "abc"},
+      {'X', ' ', " a ", " a "},
+      {'R', 'x', "", ""},
+      {'A', 'x', "", ""},
       {'B', 'x', "xxx", ""},
   };
   for (const Case& c : cases) {
