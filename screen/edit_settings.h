@@ -14,8 +14,10 @@ inline bool EditInsertDefault = false;
 inline bool EditCursorAtStart = false;
 inline bool EditRightJustify = false;
 inline bool EditClearOnFirstKey = false;
-// Codes that end an edit at once (Enter and the left mouse button).
-inline std::bitset<256> EditTerminators{};
+// Enter and the left mouse button.
+[[nodiscard]] std::bitset<256> DefaultEditTerminators();
+// Codes that end an edit at once; any but 1Bh ends it accepted.
+inline std::bitset<256> EditTerminators = DefaultEditTerminators();
 inline std::uint8_t PromptFieldFg = 0;
 inline std::uint8_t PromptFieldBg = 7;
 inline std::uint8_t PromptTextFg = 15;

@@ -2,6 +2,7 @@
 // One stream of one-byte key codes from the keyboard and the mouse.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -38,6 +39,14 @@ class KeyboardInput {
   std::int16_t MouseColThreshold = 0;
 
  private:
+  // One look at the mouse: a button or movement code, or nothing.
+  [[nodiscard]] std::optional<KeyCode> PollMouse();
+  // A keystroke is waiting, or the scan code of an extended key is pending.
+  [[nodiscard]] bool KeyWaiting();
+  // The pending scan code if there is one; else the next keystroke's
+  // character (0 for an extended key, whose scan code is then pending).
+  [[nodiscard]] std::uint8_t ReadKey();
+
   Keyboard& keyboard_;
   MouseDriver& mouse_;
   Clock& clock_;

@@ -32,7 +32,7 @@ class LineEditor {
   void EditLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
                 std::uint8_t bg, std::uint8_t type, CountedText<N>& text) {
     EditText work(text);
-    if (EditField(col, row, width, fg, bg, type, work)) text = work;
+    if (EditField(col, row, width, fg, bg, type, work, N)) text = work;
   }
   // When EditBeep: a 500 Hz tone for 50 ms.
   void Beep();
@@ -41,9 +41,11 @@ class LineEditor {
   KeyCode LastEditKey = 0;
 
  private:
-  // Edits `text` in place; true when the edit was accepted.
+  // Edits `text` in place; true when the edit was accepted. capacity is the
+  // caller's maximum length, so that the value shown at the end is the one
+  // the caller keeps.
   bool EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                 std::uint8_t bg, std::uint8_t type, EditText& text);
+                 std::uint8_t bg, std::uint8_t type, EditText& text, std::size_t capacity);
 
   Video& video_;
   ScreenControl& screen_;

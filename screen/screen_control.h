@@ -28,8 +28,8 @@ class ScreenControl {
   // The number of text rows; the same value as video.ScreenRows.
   [[nodiscard]] std::uint8_t ScreenRows() const { return video_.ScreenRows; }
 
-  void FillArea(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-                std::uint8_t fg, std::uint8_t bg, char ch);
+  void FillArea(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg,
+                std::uint8_t bg, char ch);
   // Does nothing when col is outside 1-80 or row outside 1-ScreenRows.
   void GotoColRow(std::uint8_t col, std::uint8_t row);
   [[nodiscard]] CursorState GetCursor();
@@ -42,12 +42,12 @@ class ScreenControl {
   void CursorOff();
 
   // Copies count cells from the page, starting at cell index `first`, into
-  // destination (which holds at least count cells), and back; each cell
-  // access is retrace-synchronised while SnowCheck is set.
+  // destination, and back; each cell access is retrace-synchronised while
+  // SnowCheck is set. Never more cells than the buffer holds are copied, and
+  // cells outside the page read as 0 and are not written.
   void CopyFromScreen(std::int32_t first, std::span<std::uint16_t> destination,
                       std::uint16_t count);
-  void CopyToScreen(std::span<const std::uint16_t> source, std::int32_t first,
-                    std::uint16_t count);
+  void CopyToScreen(std::span<const std::uint16_t> source, std::int32_t first, std::uint16_t count);
 
   // Start-up: records the mode and the cursor shape, sets ScreenRows and ShadowAttr.
   void SaveStartupScreen();
