@@ -1,0 +1,62 @@
+#pragma once
+// The host's set of platform services, built in one place: on the user's
+// terminal for the interactive program, or without one for the batch
+// listing. Every other layer sees only the interfaces.
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "platform/video_adapter.h"
+
+namespace quento {
+
+class HostTerminal;
+class HostClock;
+namespace detail {
+class BatchDevices;
+}
+
+struct HostPlatformOptions {
+  const char* tty_path = "/dev/tty";  // the terminal of the interactive program
+};
+
+struct HostPlatform {
+  // What the services below live in.
+  struct Owners {
+    std::unique_ptr<HostTerminal> terminal;       // the interactive devices
+    std::unique_ptr<detail::BatchDevices> batch;  // or those of the batch listing
+    std::unique_ptr<HostClock> clock;             // the batch listing's clock
+  };
+  explicit HostPlatform(Owners owners_in);
+  ~HostPlatform();
+  HostPlatform(const HostPlatform&) = delete;
+  HostPlatform& operator=(const HostPlatform&) = delete;
+
+  Owners owners;  // first: the references below are bound to it
+  VideoAdapter& video;
+  CursorBios& cursor;
+  ConsoleLayer& console;
+  Keyboard& keyboard;
+  MouseDriver& mouse;
+  Speaker& speaker;
+  Clock& clock;
+
+  // The terminal of the interactive set (nullptr in the batch set), for
+  // showing the page at will.
+  [[nodiscard]] HostTerminal* terminal() const { return owners.terminal.get(); }
+};
+
+// The interactive set on the terminal (tvision's createConsole): nothing,
+// with error set to a sentence that the program prints before it exits
+// with code 1, when there is no terminal.
+[[nodiscard]] std::unique_ptr<HostPlatform> CreateHostPlatform(
+    std::string& error, const HostPlatformOptions& options = {});
+
+// The set of the batch listing: the clock, the files and the memory of the
+// host, and devices that show and read nothing. Never fails.
+[[nodiscard]] std::unique_ptr<HostPlatform> CreateBatchPlatform();
+
+}  // namespace quento

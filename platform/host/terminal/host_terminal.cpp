@@ -1,0 +1,201 @@
+#include "platform/host/terminal/host_terminal.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/host/terminal/signals.h"
+
+namespace quento {
+namespace {
+
+// The screen modes the program switches on, and their undoing in reverse
+// order. The presenter's own state (colours, character set, cursor shape and
+// visibility) is reset first.
+constexpr const char* AlternateScreenOn = "\x1b[?1049h";
+constexpr const char* AlternateScreenOff = "\x1b[?1049l";
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr const char* PresenterReset = "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h";
+constexpr const char* Bell = "\a";
+
+// The cursor shape DOS starts with: the underline of the adapter's cell.
+constexpr std::uint16_t ColourStartCursor = 0x0607;
+constexpr std::uint16_t MonoStartCursor = 0x0C0D;
+
+void RestoreAtExit() {
+  RestoreArmedTerminal();
+}
+
+void BlankPage(TextPage& page) {
+  for (std::size_t i = 0; i < page.bytes.size(); i += 2) {
+    page.bytes[i] = ' ';
+    page.bytes[i + 1] = 0x07;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<HostTerminal> HostTerminal::Open(const HostTerminalOptions& options,
+                                                 std::string& error) {
+  std::unique_ptr<Tty> tty = Tty::Open(options.tty_path, error);
+  if (!tty) return nullptr;
+  if (!InstallTerminalSignals()) {
+    error = "QUENTO cannot set up its signal handling.";
+    return nullptr;
+  }
+  static const bool registered = std::atexit(RestoreAtExit) == 0;
+  (void)registered;
+  TerminalProfile profile = ReadTerminalProfile(tty->fd());
+  std::unique_ptr<HostTerminal> terminal(new HostTerminal(std::move(tty), std::move(profile)));
+  if (!terminal->SetUp()) {
+    error = std::string("QUENTO cannot put the terminal ") + options.tty_path + " into raw mode.";
+    return nullptr;
+  }
+  return terminal;
+}
+
+HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
+    : tty_(std::move(tty)),
+      profile_(std::move(profile)),
+      presenter_(profile_.caps),
+      input_(profile_.keys, PageRows) {
+  BlankPage(page_);
+  cursor_type_ = Monochrome() ? MonoStartCursor : ColourStartCursor;
+  setup_bytes_ = AlternateScreenOn;
+  restore_bytes_ = PresenterReset;
+  if (profile_.mouse) {
+    setup_bytes_ += MouseOn;
+    restore_bytes_ += MouseOff;
+  }
+  restore_bytes_ += AlternateScreenOff;
+}
+
+HostTerminal::~HostTerminal() {
+  Restore();
+}
+
+bool HostTerminal::SetUp() {
+  // Armed before the modes change, so that a signal in between still
+  // restores them.
+  ArmTerminalRestore({tty_->fd(), tty_->original(), tty_->raw(), setup_bytes_, restore_bytes_});
+  if (!tty_->EnterRaw()) {
+    DisarmTerminalRestore();
+    return false;
+  }
+  active_ = true;
+  (void)tty_->WriteAll(setup_bytes_);
+  size_ = tty_->Size();
+  presenter_.Invalidate();
+  return true;
+}
+
+void HostTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  if (TerminalRestoreArmed()) {
+    RestoreArmedTerminal();
+  } else {
+    (void)tty_->WriteAll(restore_bytes_);
+    tty_->LeaveRaw();
+  }
+  presenter_.Invalidate();
+}
+
+std::uint8_t HostTerminal::VideoMode() {
+  return Monochrome() ? 7 : 3;
+}
+
+void HostTerminal::PageWritten() {
+  if (std::chrono::steady_clock::now() - last_frame_ >= FrameInterval) Present();
+}
+
+void HostTerminal::Present() {
+  Pump();
+  ServiceSignals();
+  if (!active_ && !SetUp()) return;
+  const std::string frame = presenter_.Render(page_, PageRows, Monochrome(), Cursor(), size_);
+  if (!frame.empty()) (void)tty_->WriteAll(frame);
+  last_frame_ = std::chrono::steady_clock::now();
+}
+
+void HostTerminal::ServiceSignals() {
+  ClearSignalWake();
+  const bool resumed = TakeResumeFlag();
+  const bool resized = TakeResizeFlag();
+  if (resumed || resized) {
+    size_ = tty_->Size();
+    presenter_.Invalidate();
+  }
+}
+
+void HostTerminal::SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
+  if (page != 0) return;  // the only page there is
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+BiosCursor HostTerminal::ReadCursor(std::uint8_t /*page*/) {
+  return {cursor_row_, cursor_column_, static_cast<std::uint8_t>(cursor_type_ >> 8),
+          static_cast<std::uint8_t>(cursor_type_ & 0xFF)};
+}
+
+void HostTerminal::SetCursorType(std::uint16_t cx) {
+  cursor_type_ = cx;
+}
+
+CursorView HostTerminal::Cursor() const {
+  const int top = (cursor_type_ >> 8) & 0x1F;
+  const int bottom = cursor_type_ & 0x1F;
+  const int cell_lines = Monochrome() ? 14 : 8;
+  CursorView view;
+  view.col = cursor_column_ + 1;
+  view.row = cursor_row_ + 1;
+  // Bit 5 of CH switches the BIOS cursor off; a start below the end shows
+  // none on a VGA either.
+  view.visible = (cursor_type_ & 0x2000) == 0 && top <= bottom &&
+                 view.col <= static_cast<int>(ScreenColumns) && view.row <= PageRows;
+  view.block = (bottom - top + 1) * 4 > cell_lines;
+  return view;
+}
+
+void HostTerminal::ResetMode(std::uint16_t /*mode*/) {
+  // Entering a text mode clears the screen and homes the cursor; on the host
+  // that ends with the terminal given back.
+  BlankPage(page_);
+  cursor_row_ = 0;
+  cursor_column_ = 0;
+  Restore();
+}
+
+void HostTerminal::Tone(unsigned /*hz*/, unsigned ms) {
+  Present();
+  if (active_) (void)tty_->WriteAll(Bell);
+  Sleep(ms);
+}
+
+void HostTerminal::Delay(unsigned ms) {
+  Present();
+  Sleep(ms);
+}
+
+void HostTerminal::Sleep(unsigned ms) {
+  // Sleeps on the signal pipe only (keys stay in the terminal for later), so
+  // that a resize during a long pause is repainted at once.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    if (::poll(&wake, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+    if (active_) {
+      Present();
+    } else {
+      ClearSignalWake();
+    }
+  }
+}
+
+}  // namespace quento

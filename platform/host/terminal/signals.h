@@ -1,0 +1,57 @@
+#pragma once
+// The signals of a full-screen terminal program, handled so that the user's
+// terminal is never left in raw mode or on the alternate screen:
+//  - SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crashes (SIGSEGV, SIGABRT, SIGBUS,
+//    SIGFPE, SIGILL) restore the terminal and then end the process with the
+//    signal's own default action (so the parent sees the signal, and a crash
+//    still leaves its core);
+//  - SIGTSTP (and Ctrl-Z, through SuspendProcess) restores the terminal and
+//    stops; SIGCONT sets it up again and flags a repaint;
+//  - SIGWINCH flags a resize.
+// The flags also wake a pipe, so a wait in poll() ends when one is raised.
+// Everything a handler does is async-signal-safe: it writes bytes prepared in
+// advance and calls tcsetattr/tcflush on a descriptor saved in advance.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace quento {
+
+// What the handlers need to leave the terminal and to come back to it.
+struct TerminalRestorePlan {
+  int fd = -1;
+  termios original{};        // the modes found at start
+  termios raw{};             // the program's modes
+  std::string_view setup;    // bytes that set the screen up (alternate screen, mouse)
+  std::string_view restore;  // bytes that undo them, in reverse order
+};
+
+// Installs the handlers once per process (later calls do nothing); false
+// when the wake pipe cannot be made.
+[[nodiscard]] bool InstallTerminalSignals();
+
+// From now on a signal restores the terminal by this plan (copied).
+void ArmTerminalRestore(const TerminalRestorePlan& plan);
+// The terminal has been restored by the program itself: signals leave it be.
+void DisarmTerminalRestore();
+[[nodiscard]] bool TerminalRestoreArmed();
+
+// Restores the terminal by the armed plan now, if it is armed, and disarms
+// it: the restore bytes, a short drain of input still arriving (late mouse
+// reports), then the original modes with pending input discarded.
+// Async-signal-safe.
+void RestoreArmedTerminal();
+
+// Ctrl-Z: restores the terminal, stops the process as SIGTSTP does, and on
+// resume sets the terminal up again (and flags the resume).
+void SuspendProcess();
+
+// Flags raised by the handlers; each Take clears its flag.
+[[nodiscard]] bool TakeResizeFlag();
+[[nodiscard]] bool TakeResumeFlag();
+// The read end of the wake pipe (for poll), and emptying it.
+[[nodiscard]] int SignalWakeFd();
+void ClearSignalWake();
+
+}  // namespace quento

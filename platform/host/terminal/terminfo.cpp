@@ -1,0 +1,125 @@
+#include "platform/host/terminal/terminfo.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// Last: term.h defines many short lower-case macros.
+#include <curses.h>
+#include <term.h>
+
+namespace quento {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool NotEmpty(const char* text) {
+  return text != nullptr && *text != '\0';
+}
+
+// The terminfo keys whose strings are handed to the decoder, with the PC
+// scan code each gives. Modified keys (kf13 and up, kUP5, ...) are left to
+// the decoder's xterm rules: terminals disagree on what kf13 means.
+struct KeyCapability {
+  const char* name;
+  std::uint8_t scan;
+};
+constexpr std::array<KeyCapability, 23> KeyCapabilities{{
+    {"kcuu1", 0x48}, {"kcud1", 0x50}, {"kcuf1", 0x4D}, {"kcub1", 0x4B}, {"khome", 0x47},
+    {"kend", 0x4F},  {"kpp", 0x49},   {"knp", 0x51},   {"kich1", 0x52}, {"kdch1", 0x53},
+    {"kf1", 0x3B},   {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},   {"kf5", 0x3F},
+    {"kf6", 0x40},   {"kf7", 0x41},   {"kf8", 0x42},   {"kf9", 0x43},   {"kf10", 0x44},
+    {"kf11", 0x85},  {"kf12", 0x86},  {"kcbt", 0x0F},
+}};
+
+// A string capability of the current entry, or empty.
+std::string StringCap(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::vector<TerminfoKey> ReadKeys() {
+  std::vector<TerminfoKey> keys;
+  for (const KeyCapability& cap : KeyCapabilities) {
+    std::string sequence = StringCap(cap.name);
+    // Only escape sequences: a key string of one plain byte (some entries
+    // give kbs or kcub1 as ^H) would take that byte from the typed text.
+    if (sequence.size() < 2 || sequence[0] != '\x1b') continue;
+    keys.push_back({std::move(sequence), Keystroke{0, cap.scan}});
+  }
+  return keys;
+}
+
+bool LocaleIsUtf8() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) return false;
+  const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, user));
+  freelocale(user);
+  return utf8;
+}
+
+}  // namespace
+
+int ChooseColours(const char* term, int terminfo_colours, const char* colorterm,
+                  const char* no_color) {
+  if (NotEmpty(no_color)) return 0;
+  if (!NotEmpty(term) || std::string_view(term) == "dumb") return 0;
+  if (NotEmpty(colorterm)) return 16;
+  if (terminfo_colours == -2 || terminfo_colours >= 16) return 16;
+  if (terminfo_colours >= 8) return 8;
+  return 0;
+}
+
+bool ChooseMouse(const char* term, bool has_kmous) {
+  if (!NotEmpty(term)) return false;
+  const std::string_view name(term);
+  if (name == "dumb" || StartsWith(name, "linux")) return false;
+  if (has_kmous) return true;
+  constexpr std::array<std::string_view, 14> families{
+      "xterm",   "tmux", "screen", "rxvt",  "alacritty", "kitty",   "foot",
+      "wezterm", "st-",  "vte",    "gnome", "konsole",   "contour", "iterm"};
+  for (const std::string_view family : families) {
+    if (StartsWith(name, family)) return true;
+  }
+  return name == "st";
+}
+
+bool IsUtf8Codeset(const char* codeset) {
+  if (codeset == nullptr) return false;
+  std::string lower;
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c == '-' || *c == '_') continue;
+    lower += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+  }
+  return lower == "utf8";
+}
+
+TerminalProfile ReadTerminalProfile(int fd) {
+  TerminalProfile profile;
+  const char* term = std::getenv("TERM");
+  int colours = -2;
+  bool kmous = false;
+  int error = 0;
+  if (NotEmpty(term) && setupterm(const_cast<char*>(term), fd, &error) == OK) {
+    colours = tigetnum(const_cast<char*>("colors"));
+    if (colours < 0) colours = -1;
+    kmous = !StringCap("kmous").empty();
+    profile.keys = ReadKeys();
+    (void)del_curterm(set_curterm(nullptr));
+  }
+  profile.caps.colours =
+      ChooseColours(term, colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+  profile.caps.utf8 = LocaleIsUtf8();
+  profile.mouse = ChooseMouse(term, kmous);
+  return profile;
+}
+
+}  // namespace quento

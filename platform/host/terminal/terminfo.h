@@ -1,0 +1,45 @@
+#pragma once
+// What the host learns about the user's terminal before it starts: colours,
+// UTF-8, whether it reports the mouse, and its own key strings. From the
+// terminfo entry of TERM (through the tinfo library, no curses screen), the
+// environment and the locale. The decisions are pure functions, so that they
+// are tested without a terminal.
+
+#include <string>
+#include <vector>
+
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/presenter.h"
+
+namespace quento {
+
+struct TerminalProfile {
+  TerminalCaps caps;
+  bool mouse = false;             // the terminal reports xterm mouse events
+  std::vector<TerminfoKey> keys;  // terminfo key strings with their PC keys
+};
+
+// Reads the profile of the terminal on fd: TERM, its terminfo entry,
+// COLORTERM, NO_COLOR and the character set of the user's locale (LC_ALL,
+// LC_CTYPE, LANG), without changing the program's own locale.
+[[nodiscard]] TerminalProfile ReadTerminalProfile(int fd);
+
+// The colour depth the presenter uses: 0 (monochrome) when NO_COLOR is set
+// and not empty or the terminal is "dumb"; 16 when COLORTERM is set or
+// terminfo gives 16 colours or more (or the entry is missing: such
+// terminals are modern ones); 8 with 8 to 15; else 0.
+// terminfo_colours: the entry's "colors", -1 when absent, -2 when there is
+// no entry at all.
+[[nodiscard]] int ChooseColours(const char* term, int terminfo_colours, const char* colorterm,
+                                const char* no_color);
+
+// Whether the mouse is used: the entry has kmous, or TERM names one of the
+// terminal families that report SGR mouse events (xterm, tmux, screen, rxvt,
+// and the modern emulators). The Linux console (whose mouse is gpm) and
+// unknown terminals have none.
+[[nodiscard]] bool ChooseMouse(const char* term, bool has_kmous);
+
+// Whether a locale's character set (nl_langinfo CODESET) is UTF-8.
+[[nodiscard]] bool IsUtf8Codeset(const char* codeset);
+
+}  // namespace quento
