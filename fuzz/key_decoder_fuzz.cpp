@@ -1,0 +1,74 @@
+// Fuzzes the key decoder with terminal input. Besides surviving every byte
+// string, the decoder must give the same events whether the bytes come all
+// at once or one at a time, never a blank (0, 0) keystroke (that is
+// Ctrl-Break), never a mouse cell below 1, and nothing pending after the
+// timeout.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "platform/host/terminal/key_decoder.h"
+
+namespace {
+
+using quento::KeyDecoder;
+using quento::TerminalEvent;
+
+KeyDecoder MakeDecoder() {
+  return KeyDecoder({{"\x1bOw", quento::Keystroke{0, 0x4F}},
+                     {"\x1b[1;5H", quento::Keystroke{0, 0x77}},
+                     {"\x1bXYZ", quento::Keystroke{0, 0x52}}});
+}
+
+bool Same(const TerminalEvent& a, const TerminalEvent& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == TerminalEvent::Kind::Key) {
+    return a.key.character == b.key.character && a.key.scan == b.key.scan;
+  }
+  return a.mouse.col == b.mouse.col && a.mouse.row == b.mouse.row &&
+         a.mouse.button == b.mouse.button && a.mouse.press == b.mouse.press &&
+         a.mouse.motion == b.mouse.motion && a.mouse.wheel == b.mouse.wheel;
+}
+
+std::vector<TerminalEvent> Collect(KeyDecoder& decoder) {
+  std::vector<TerminalEvent> events;
+  while (const auto event = decoder.Next()) {
+    if (event->kind == TerminalEvent::Kind::Key) {
+      if (event->key.character == 0 && event->key.scan == 0) std::abort();
+    } else if (event->mouse.col < 1 || event->mouse.row < 1) {
+      std::abort();
+    }
+    events.push_back(*event);
+  }
+  return events;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  KeyDecoder whole = MakeDecoder();
+  whole.Feed(bytes);
+  whole.Timeout();
+  if (whole.Pending()) std::abort();
+  const std::vector<TerminalEvent> expected = Collect(whole);
+  if (expected.size() > size) std::abort();
+
+  KeyDecoder single = MakeDecoder();
+  std::vector<TerminalEvent> got;
+  for (std::size_t i = 0; i < size; ++i) {
+    single.Feed(bytes.subspan(i, 1));
+    for (const TerminalEvent& event : Collect(single))
+      got.push_back(event);
+  }
+  single.Timeout();
+  for (const TerminalEvent& event : Collect(single))
+    got.push_back(event);
+  if (got.size() != expected.size()) std::abort();
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (!Same(got[i], expected[i])) std::abort();
+  }
+  return 0;
+}
