@@ -1,0 +1,333 @@
+#pragma once
+// The picker over fakes: an in-memory page, a scripted stream of keystrokes
+// and mouse readings, an in-memory DOS file system and a memory budget; with
+// helpers that read the page back as text and build entry lists directly.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "picker/picker_settings.h"
+#include "picker/picker_state.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "screen/edit_settings.h"
+#include "screen/keyboard_input.h"
+#include "screen/line_editor.h"
+#include "screen/screen_control.h"
+#include "screen/video.h"
+#include "tests/fakes/budget_memory.h"
+#include "tests/fakes/fake_dos_file_system.h"
+#include "tests/fakes/fake_video.h"
+#include "tests/fakes/manual_clock.h"
+
+namespace quento::testing {
+
+// Thrown when the program asks for input after the script has run out, so
+// that a test fails instead of waiting for ever.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script has run out") {}
+};
+
+// One stream of keystrokes and mouse readings, taken in order. A mouse
+// reading is delivered by the next ReadState; keystrokes wait behind it.
+class ScriptedInput : public Keyboard, public MouseDriver {
+ public:
+  struct Event {
+    bool mouse = false;
+    Keystroke key;
+    MouseReading reading;
+  };
+
+  // A key code as GetKey returns it: codes 86h and up as extended keys
+  // (character 0, scan code = code - 80h), others as plain characters.
+  void Code(std::uint8_t code) {
+    events.push_back(code >= 0x86 ? Event{false, {0, static_cast<std::uint8_t>(code - 0x80)}, {}}
+                                  : Event{false, {code, 0}, {}});
+  }
+  void Codes(std::initializer_list<std::uint8_t> codes) {
+    for (std::uint8_t c : codes)
+      Code(c);
+  }
+  void Text(std::string_view text) {
+    for (char c : text)
+      Code(static_cast<std::uint8_t>(c));
+  }
+  // The pointer moved to a 0-based cell, with buttons (1 left, 2 right).
+  void Mouse(int col, int row, std::uint16_t buttons = 0) {
+    events.push_back(Event{true, {}, {buttons, Pixel(col), Pixel(row)}});
+  }
+
+  // Takes a copy of the page each time an event is consumed (set page first).
+  void Consumed() {
+    if (page) snapshots.push_back(*page);
+  }
+
+  bool KeyAvailable() override {
+    if (events.empty()) throw ScriptExhausted();
+    return !events.front().mouse;
+  }
+  Keystroke ReadKeystroke() override {
+    if (events.empty() || events.front().mouse) throw ScriptExhausted();
+    const Keystroke k = events.front().key;
+    events.pop_front();
+    Consumed();
+    return k;
+  }
+
+  bool VectorInstalled() override { return true; }
+  std::uint16_t Reset() override { return 0xFFFF; }
+  MouseReading ReadState() override {
+    if (events.empty()) throw ScriptExhausted();
+    if (!events.front().mouse) return centre;
+    const MouseReading r = events.front().reading;
+    events.pop_front();
+    Consumed();
+    return r;
+  }
+
+  std::deque<Event> events;
+  const TextPage* page = nullptr;
+  // The page as it was when each event was taken, in order.
+  std::vector<TextPage> snapshots;
+  MouseReading centre{0, Pixel(39), Pixel(12)};
+
+ private:
+  static std::uint16_t Pixel(int cell) { return static_cast<std::uint16_t>(cell * 8 + 7); }
+};
+
+class RecordingTones : public Speaker {
+ public:
+  void Tone(unsigned hz, unsigned ms) override { tones.push_back({hz, ms}); }
+  std::vector<std::pair<unsigned, unsigned>> tones;
+};
+
+// A BIOS cursor that keeps what it is given.
+class KeptCursor : public CursorBios {
+ public:
+  void SetCursorPosition(std::uint8_t, std::uint8_t row, std::uint8_t column) override {
+    cursor.row = row;
+    cursor.column = column;
+  }
+  BiosCursor ReadCursor(std::uint8_t) override { return cursor; }
+  void SetCursorType(std::uint16_t cx) override {
+    cursor.top = static_cast<std::uint8_t>(cx >> 8);
+    cursor.bottom = static_cast<std::uint8_t>(cx & 0xFF);
+    types.push_back(cx);
+  }
+  BiosCursor cursor{4, 9, 6, 7};
+  std::vector<std::uint16_t> types;
+};
+
+// The program driver's picker settings.
+inline void DriverSettings() {
+  ResetPickerSettings(true);
+  PickerLeft = 5;
+  PickerTop = 8;
+  PickerRows = 10;
+  PickerBoxStyle = 1;
+  FrameFg = 11;
+  FrameBg = 1;
+  KeyFg = 14;
+  ListBg = 0;
+  FileFg = 9;
+  DirFg = 3;
+  BarFg = 15;
+  BarBg = 4;
+  AllowEscape = 1;
+  StartDetailed = 0;
+  PickerColumns = 5;
+  ShowHeader = 1;
+  RestoreScreen = 1;
+  AllowHelp = 1;
+  AllowToggle = 0;
+  AllowZoom = 0;
+  AllowSort = 0;
+  StartSortKey = 2;
+  AllowDirChange = 1;
+  ReturnDirectories = 0;
+  AllowTypedName = 1;
+}
+
+inline void DriverEditSettings() {
+  ResetEditSettings();
+  EditFillChar = '.';
+  EditEscAllowed = true;
+  EditBeep = true;
+  EditInsertDefault = true;
+  EditCursorAtStart = false;
+  EditRightJustify = false;
+  EditClearOnFirstKey = true;
+}
+
+class PickerTest : public ::testing::Test {
+ protected:
+  PickerTest() {
+    adapter.vga_state_answer = 0x1C;  // a VGA: no retrace waits
+    video.InitVideo();
+    input.MousePresent = true;
+    input.MouseRowThreshold = 1;
+    input.MouseColThreshold = 3;
+    DriverSettings();
+    PickerOutOfMemory = false;
+    FillPage(adapter.page, '\xB0', 0x08);
+  }
+
+  // Row text of the page, columns from..to (1-based).
+  std::string Row(int row, int from = 1, int to = 80) {
+    return RowText(adapter.page, row, from, to);
+  }
+  std::uint8_t Attr(int col, int row) { return CellAttr(adapter.page, col, row); }
+  // Golden rows from..to (columns left..right) in the plain form of Plain().
+  void ExpectRows(int from, int to, const std::vector<std::string>& expected) {
+    ExpectRows(from, to, 1, 80, expected);
+  }
+  void ExpectRows(int from, int to, int left, int right, const std::vector<std::string>& expected);
+
+  // Appends an entry as the reading would (Seq in order, counters kept).
+  PickerEntry& Add(std::string_view name, std::string_view ext, std::uint32_t size = 0,
+                   std::uint8_t attr = AttrArchive, DosDateTime time = {}) {
+    auto* e = new PickerEntry;
+    e->Name = name;
+    e->Ext = ext;
+    e->Size = size;
+    e->Attr = attr;
+    e->Time = time;
+    e->Seq = static_cast<std::int16_t>(state.EntryCount + 1);
+    if (!state.ListHead) {
+      state.ListHead = e;
+    } else {
+      state.ListTail->Next = e;
+      e->Prev = state.ListTail;
+    }
+    state.ListTail = state.ListAppend = e;
+    ++state.EntryCount;
+    if (attr == AttrDirectory) ++state.DirCount;
+    state.TotalBytes += size;
+    return *e;
+  }
+  // Entries F1 .. Fn with extension ZIP (names in display order).
+  void AddNumbered(int n) {
+    for (int i = 1; i <= n; ++i)
+      Add("F" + std::to_string(i), "ZIP", static_cast<std::uint32_t>(i));
+  }
+  // The names of the list from the head.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const PickerEntry* e = state.ListHead; e; e = e->Next) {
+      std::string n(e->Name.view());
+      if (!e->Ext.empty()) n += "." + std::string(e->Ext.view());
+      names.push_back(n);
+    }
+    return names;
+  }
+
+  FakeVideoAdapter adapter;
+  Video video{adapter};
+  KeptCursor cursor;
+  ConsoleLayer console;
+  ScreenControl screen{video, cursor, console};
+  ScriptedInput keys;
+  ManualClock clock;
+  KeyboardInput input{keys, keys, clock};
+  RecordingTones speaker;
+  LineEditor editor{video, screen, input, speaker};
+  FakeDosFileSystem files;
+  BudgetMemory memory;
+  PickerServices services{video, screen, input, editor, speaker, files, memory};
+  PickerState state;
+};
+
+}  // namespace quento::testing
+
+namespace quento::testing {
+
+// A row of the page with the line and block characters as plain ones, so
+// that golden screens read in any editor: corners and junctions '+', lines
+// '-' '=' '|' '!', the cut marker and Enter symbol '<' and '+', blocks '#',
+// the light shade '.'.
+inline std::string Plain(const std::string& cells) {
+  std::string out;
+  for (char ch : cells) {
+    switch (static_cast<std::uint8_t>(ch)) {
+      case 0xDA:
+      case 0xBF:
+      case 0xC0:
+      case 0xD9:
+      case 0xC3:
+      case 0xB4:
+      case 0xC9:
+      case 0xBB:
+      case 0xC8:
+      case 0xBC:
+      case 0xCC:
+      case 0xB9:
+      case 0xD6:
+      case 0xB7:
+      case 0xD3:
+      case 0xBD:
+      case 0xC7:
+      case 0xB6:
+      case 0xD5:
+      case 0xB8:
+      case 0xD4:
+      case 0xBE:
+      case 0xC6:
+      case 0xB5:
+        out += '+';
+        break;
+      case 0xC4:
+        out += '-';
+        break;
+      case 0xCD:
+        out += '=';
+        break;
+      case 0xB3:
+        out += '|';
+        break;
+      case 0xBA:
+        out += '!';
+        break;
+      case 0x11:
+        out += '<';
+        break;
+      case 0xDB:
+        out += '#';
+        break;
+      case 0xB0:
+        out += '.';
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+// Rows from..to of the page, columns left..right, as plain text.
+inline std::vector<std::string> PlainRows(const TextPage& page, int from, int to, int left = 1,
+                                          int right = 80) {
+  std::vector<std::string> rows;
+  for (int r = from; r <= to; ++r)
+    rows.push_back(Plain(RowText(page, r, left, right)));
+  return rows;
+}
+
+inline void PrintRows(const std::vector<std::string>& rows) {
+  for (const std::string& r : rows)
+    std::printf("      \"%s\",\n", r.c_str());
+}
+
+inline void PickerTest::ExpectRows(int from, int to, int left, int right,
+                                   const std::vector<std::string>& expected) {
+  const std::vector<std::string> actual = PlainRows(adapter.page, from, to, left, right);
+  EXPECT_EQ(actual, expected);
+  if (actual != expected) PrintRows(actual);
+}
+
+}  // namespace quento::testing
