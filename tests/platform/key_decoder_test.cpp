@@ -237,7 +237,8 @@ TEST(KeyDecoder, EscapeAndAltKeys) {
       {"\x1b "
        "b",
        {"20", "62"}},
-      {"\x1b!x", {"78"}},  // Alt-! has no PC code: nothing
+      {"\x1b!x", {"78"}},          // Alt-! has no PC code: nothing
+      {"\x1b\x03", {"1B", "03"}},  // Esc, then Ctrl-C: never lost
       {"\x1b\xc3\xa9x", {"78"}},
   });
 }

@@ -188,6 +188,13 @@ std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
       PushKey(' ', 0);  // the PC gives Alt-Space as a plain blank
       break;
     default:
+      if (key < 0x20) {
+        // Alt with another control key has no PC code; rather than lose a
+        // Ctrl-C typed right after Esc, the ESC is Esc and the control key
+        // is decoded afresh.
+        PushKey(Esc, 0);
+        return 1;
+      }
       if (const std::optional<std::uint8_t> scan = keys::AltScan(static_cast<char>(key))) {
         PushKey(0, *scan);
       }
