@@ -125,8 +125,7 @@ std::string Presenter::RenderNotice(int rows, TerminalSize size) {
   }
   writer_.EndFrame(out);
   // The cursor may stand past the text at the terminal's edge.
-  writer_.Forget();
-  writer_.ShowCursor(out, false);
+  writer_.ForgetPosition();
   showing_notice_ = true;
   valid_ = true;
   last_size_ = size;

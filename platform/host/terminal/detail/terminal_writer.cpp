@@ -35,13 +35,6 @@ void TerminalWriter::ClearScreen(std::string& out) {
   cursor_block_ = -1;
 }
 
-void TerminalWriter::Forget() {
-  col_ = row_ = 0;
-  style_known_ = false;
-  cursor_visible_ = -1;
-  cursor_block_ = -1;
-}
-
 void TerminalWriter::MoveTo(std::string& out, int col, int row) {
   if (col == col_ && row == row_) return;
   if (row_ != 0 && row == row_ && col > col_ && col_ != 0 && col_ <= PageColumns) {

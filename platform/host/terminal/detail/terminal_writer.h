@@ -22,8 +22,8 @@ class TerminalWriter {
   // Clears the terminal in its default rendition and homes the cursor; from
   // here on nothing is assumed of the cursor's visibility or shape.
   void ClearScreen(std::string& out);
-  // Nothing is known of the terminal any more (another program wrote to it).
-  void Forget();
+  // Where the cursor stands is not known any more (text reached the edge).
+  void ForgetPosition() { col_ = row_ = 0; }
 
   // Moves the terminal's cursor to (col, row), 1-based, if it is not there.
   void MoveTo(std::string& out, int col, int row);
