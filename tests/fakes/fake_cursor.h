@@ -16,6 +16,7 @@ class FakeCursor : public CursorBios, public ConsoleLayer {
   std::uint8_t ActivePage() override { return active_page; }
   void SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) override {
     pages_addressed.push_back(page);
+    moves.push_back({row, column});
     cursor.row = row;
     cursor.column = column;
   }
@@ -42,6 +43,12 @@ class FakeCursor : public CursorBios, public ConsoleLayer {
   std::uint16_t startup_mode = 3;
   std::uint8_t window_last_row = 24;
 
+  struct Move {
+    std::uint8_t row;
+    std::uint8_t column;
+    bool operator==(const Move&) const = default;
+  };
+  std::vector<Move> moves;                  // each SetCursorPosition, in order
   std::vector<std::uint16_t> cursor_types;  // each SetCursorType CX, in order
   std::vector<std::uint16_t> mode_resets;   // each ResetMode mode, in order
   std::vector<std::uint8_t> pages_addressed;
