@@ -265,6 +265,28 @@ TEST(KeyDecoder, TheTimeoutDecidesALoneEscape) {
   EXPECT_EQ(Drain(csi), (List{"00:1A", "41"}));
 }
 
+TEST(KeyDecoder, ModifiedCharacterReports) {
+  // "CSI code ; m u" (tmux extended keys, kitty) and xterm's
+  // "CSI 27 ; m ; code ~" (modifyOtherKeys).
+  CheckCases({
+      {"\x1b[9;2u", {"00:0F"}},                            // Shift-Tab
+      {"\x1b[9;5u", {"00:94"}},                            // Ctrl-Tab
+      {"\x1b[13;3u", {"00:1C"}},                           // Alt-Enter
+      {"\x1b[13u", {"0D"}},      {"\x1b[127;5u", {"7F"}},  // Ctrl-Backspace
+      {"\x1b[27u", {"1B"}},      {"\x1b[97;5u", {"01"}},   // Ctrl-A
+      {"\x1b[99;5u", {"03"}},                              // Ctrl-C, for the host to see
+      {"\x1b[97;3u", {"00:1E"}},                           // Alt-A
+      {"\x1b[97;2u", {"41"}},                              // Shift-a
+      {"\x1b[49;3u", {"00:78"}},                           // Alt-1
+      {"\x1b[50;5u", {"00:03"}},                           // Ctrl-2
+      {"\x1b[233u", {"82"}},                               // é
+      {"\x1b[8364u", {}},                                  // € has no code
+      {"\x1b[233;3u", {}},                                 // Alt-é has no PC code
+      {"\x1b[27;5;97~", {"01"}}, {"\x1b[27;2;9~", {"00:0F"}}, {"\x1b[27;3;120~", {"00:2D"}},
+      {"\x1b[59;5u", {}},  // Ctrl-; gives nothing on the PC
+  });
+}
+
 TEST(KeyDecoder, Utf8BecomesCodePage437) {
   CheckCases({
       {"\xc3\xa9", {"82"}},                // é

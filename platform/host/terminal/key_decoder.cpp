@@ -43,7 +43,7 @@ KeyDecoder::KeyDecoder(std::vector<TerminfoKey> terminfo_keys) {
 }
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes) {
-  pending_.append(bytes.begin(), bytes.end());
+  buffer_.append(bytes.begin(), bytes.end());
   Drain(false);
 }
 
@@ -55,7 +55,7 @@ std::optional<TerminalEvent> KeyDecoder::Next() {
 }
 
 bool KeyDecoder::Pending() const {
-  return !pending_.empty() || skipping_;
+  return !buffer_.empty() || skipping_;
 }
 
 void KeyDecoder::Timeout() {
@@ -64,6 +64,10 @@ void KeyDecoder::Timeout() {
 }
 
 void KeyDecoder::Drain(bool timed_out) {
+  // The decoders look at pending_, a view of what is left of buffer_; the
+  // buffer is cut once at the end, so that a long paste decodes in linear
+  // time.
+  pending_ = buffer_;
   while (!pending_.empty()) {
     if (skipping_) {
       SkipOverlong();
@@ -71,8 +75,10 @@ void KeyDecoder::Drain(bool timed_out) {
     }
     const std::size_t used = DecodeOne(timed_out);
     if (used == 0) break;
-    pending_.erase(0, used);
+    pending_.remove_prefix(used);
   }
+  buffer_.erase(0, buffer_.size() - pending_.size());
+  pending_ = {};
 }
 
 void KeyDecoder::SkipOverlong() {
@@ -83,7 +89,7 @@ void KeyDecoder::SkipOverlong() {
     skipping_ = false;
     if (IsSequenceFinal(Byte(i))) ++i;
   }
-  pending_.erase(0, i);
+  pending_.remove_prefix(i);
 }
 
 std::size_t KeyDecoder::DecodeOne(bool timed_out) {
@@ -147,11 +153,10 @@ std::size_t KeyDecoder::DecodeEscape(bool timed_out) {
 std::optional<std::size_t> KeyDecoder::MatchTerminfo(bool timed_out) {
   const TerminfoKey* best = nullptr;
   bool longer_possible = false;
-  const std::string_view pending = pending_;
   for (const TerminfoKey& key : terminfo_keys_) {
-    if (pending.starts_with(key.sequence)) {
+    if (pending_.starts_with(key.sequence)) {
       if (best == nullptr || key.sequence.size() > best->sequence.size()) best = &key;
-    } else if (std::string_view(key.sequence).starts_with(pending)) {
+    } else if (std::string_view(key.sequence).starts_with(pending_)) {
       longer_possible = true;
     }
   }
@@ -166,7 +171,7 @@ std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
   if (key >= 0x80) {
     // Alt with a non-ASCII character: the PC has no code for it. The whole
     // character goes with the ESC.
-    const detail::Utf8Step step = detail::DecodeUtf8(std::string_view(pending_).substr(1));
+    const detail::Utf8Step step = detail::DecodeUtf8(pending_.substr(1));
     if (step.result == detail::Utf8Step::Result::NeedMore) {
       return timed_out ? pending_.size() : 0;
     }
@@ -216,7 +221,7 @@ std::size_t KeyDecoder::DecodeCsi(bool timed_out) {
     if (IsSequenceBody(c)) continue;
     if (!IsSequenceFinal(c)) return i;  // broken off: c is decoded afresh
     if (c == 'M' && i == 2) return DecodeX10Mouse(timed_out);
-    Push(detail::InterpretCsi(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
+    Push(detail::InterpretCsi(pending_.substr(2, i - 2), static_cast<char>(c)));
     return i + 1;
   }
   return Unfinished(timed_out);
@@ -233,7 +238,7 @@ std::size_t KeyDecoder::DecodeSs3(bool timed_out) {
     const std::uint8_t c = Byte(i);
     if (IsSequenceBody(c)) continue;
     if (!IsSequenceFinal(c)) return i;
-    Push(detail::InterpretSs3(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
+    Push(detail::InterpretSs3(pending_.substr(2, i - 2), static_cast<char>(c)));
     return i + 1;
   }
   return Unfinished(timed_out);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -80,8 +81,9 @@ class KeyDecoder {
   }
 
   std::vector<TerminfoKey> terminfo_keys_;
-  std::string pending_;    // bytes not yet decoded
-  bool skipping_ = false;  // inside an overlong sequence, swallowed to its end
+  std::string buffer_;        // bytes not yet decoded
+  std::string_view pending_;  // during Drain: the part of buffer_ still to decode
+  bool skipping_ = false;     // inside an overlong sequence, swallowed to its end
   std::deque<TerminalEvent> events_;
 };
 

@@ -210,11 +210,13 @@ inline constexpr std::array<KeypadKey, 18> KeypadKeys{{
   }
 }
 
-// Alt with a control key: Alt-Esc, Alt-Backspace, Alt-Tab, Alt-Enter.
+// Alt with a control key: Alt-Esc, Alt-Backspace, Alt-Tab, Alt-Enter; and
+// Ctrl-Tab, all of the enhanced keyboard.
 inline constexpr std::uint8_t AltEscScan = 0x01;
 inline constexpr std::uint8_t AltBackspaceScan = 0x0E;
 inline constexpr std::uint8_t AltTabScan = 0xA5;
 inline constexpr std::uint8_t AltEnterScan = 0x1C;
+inline constexpr std::uint8_t CtrlTabScan = 0x94;
 
 // Ctrl-2 (NUL from the terminal): character 0 with scan code 03h, as the PC
 // gives it.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/host/terminal/cp437.h"
+
 namespace quento::detail {
 namespace {
 
@@ -83,8 +85,85 @@ int RxvtFinalMods(char final) {
   }
 }
 
+// Ctrl with a character key, as the PC gives it.
+std::optional<Keystroke> CtrlCharacter(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    return Keystroke{static_cast<std::uint8_t>(c & 0x1F), 0};
+  }
+  switch (c) {
+    case '@':
+    case '2':
+      return Keystroke{0, keys::CtrlTwoScan};
+    case '[':
+      return Keystroke{0x1B, 0};
+    case '\\':
+      return Keystroke{0x1C, 0};
+    case ']':
+      return Keystroke{0x1D, 0};
+    case '^':
+    case '6':
+      return Keystroke{0x1E, 0};
+    case '_':
+    case '-':
+      return Keystroke{0x1F, 0};
+    case ' ':
+      return Keystroke{' ', 0};
+    default:
+      return std::nullopt;
+  }
+}
+
+// The control keys with modifiers: Tab, Enter, Esc, Backspace.
+std::optional<Keystroke> ModifiedControlKey(int code, bool alt, bool ctrl, bool shift) {
+  switch (code) {
+    case '\t':
+      if (alt) return Keystroke{0, keys::AltTabScan};
+      if (ctrl) return Keystroke{0, keys::CtrlTabScan};
+      return shift ? Keystroke{0, 0x0F} : Keystroke{'\t', 0};
+    case '\r':
+      if (alt) return Keystroke{0, keys::AltEnterScan};
+      return Keystroke{static_cast<std::uint8_t>(ctrl ? '\n' : '\r'), 0};
+    case 0x1B:
+      return alt ? Keystroke{0, keys::AltEscScan} : Keystroke{0x1B, 0};
+    case 0x08:
+    case 0x7F:
+      if (alt) return Keystroke{0, keys::AltBackspaceScan};
+      return Keystroke{static_cast<std::uint8_t>(ctrl ? 0x7F : 0x08), 0};
+    default:
+      return std::nullopt;
+  }
+}
+
+// A character key with modifiers, as "CSI code ; m u" and xterm's
+// "CSI 27 ; m ; code ~" report it: the keystroke the PC gives, if any.
+std::optional<TerminalEvent> ModifiedCharacterEvent(int code, int mods) {
+  const bool alt = (mods & (keys::ModAlt | keys::ModMeta)) != 0;
+  const bool ctrl = (mods & keys::ModCtrl) != 0;
+  const bool shift = (mods & keys::ModShift) != 0;
+  std::optional<Keystroke> key = ModifiedControlKey(code, alt, ctrl, shift);
+  if (!key && code >= 0x20 && code < 0x7F) {
+    auto c = static_cast<char>(code);
+    if (alt) {
+      if (const std::optional<std::uint8_t> scan = keys::AltScan(c)) key = Keystroke{0, *scan};
+    } else if (ctrl) {
+      key = CtrlCharacter(c);
+    } else {
+      if (shift && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      key = Keystroke{static_cast<std::uint8_t>(c), 0};
+    }
+  } else if (!key && code >= 0x80 && !alt && !ctrl) {
+    const std::optional<std::uint8_t> cp437 = UnicodeToCp437(static_cast<char32_t>(code));
+    if (cp437 && *cp437 >= 0x20 && *cp437 != 0x7F) key = Keystroke{*cp437, 0};
+  }
+  if (!key) return std::nullopt;
+  return KeyEvent(*key);
+}
+
 std::optional<TerminalEvent> TildeKeyEvent(const Params& params, char final) {
   const int number = params.Get(0, -1);
+  if (number == 27 && params.count == 3 && final == '~') {
+    return ModifiedCharacterEvent(params.Get(2, -1), ModifierBits(params.Get(1, 1)));
+  }
   const int mods = RxvtFinalMods(final) | ModifierBits(params.Get(1, 1));
   for (const auto& entry : keys::TildeKeys) {
     if (entry.number == number) return KeyEvent(ModifiedKey(entry.key, entry.mods | mods));
@@ -112,6 +191,9 @@ std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final) {
   const std::optional<Params> parsed = ParseParams(params);
   if (!parsed) return std::nullopt;
   if (final == '~' || RxvtFinalMods(final) != 0) return TildeKeyEvent(*parsed, final);
+  if (final == 'u') {
+    return ModifiedCharacterEvent(parsed->Get(0, -1), ModifierBits(parsed->Get(1, 1)));
+  }
   return FinalKeyEvent(keys::CsiFinalKeys, *parsed, final);
 }
 
