@@ -1,0 +1,315 @@
+#include "tests/e2e/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+extern char** environ;
+
+namespace quento::e2e {
+namespace {
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
+  std::map<std::string, std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    const std::size_t eq = text.find('=');
+    if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  env["TERM"] = "xterm-256color";
+  env["LANG"] = "C.UTF-8";
+  env.erase("LC_ALL");
+  env.erase("LC_CTYPE");
+  env.erase("COLORTERM");
+  env.erase("NO_COLOR");
+  for (const std::string& entry : overrides) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = entry.substr(0, eq);
+    if (eq + 1 == entry.size()) {
+      env.erase(name);
+    } else {
+      env[name] = entry.substr(eq + 1);
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [name, value] : env)
+    result.push_back(name + "=" + value);
+  return result;
+}
+
+int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto& modes = *static_cast<TerminalModes*>(user);
+  switch (prop) {
+    case VTERM_PROP_ALTSCREEN:
+      modes.alternate_screen = value->boolean != 0;
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      modes.cursor_visible = value->boolean != 0;
+      break;
+    case VTERM_PROP_CURSORSHAPE:
+      modes.cursor_shape = value->number;
+      break;
+    case VTERM_PROP_MOUSE:
+      modes.mouse = value->number;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int OnBell(void* user) {
+  ++static_cast<TerminalModes*>(user)->bells;
+  return 1;
+}
+
+constexpr VTermScreenCallbacks ScreenCallbacks{nullptr, nullptr, nullptr, OnTermProp,
+                                               OnBell,  nullptr, nullptr, nullptr};
+
+// The emulator's answers (cursor reports and the like) go back to the program.
+void OnOutput(const char* bytes, std::size_t length, void* user) {
+  const int fd = *static_cast<int*>(user);
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+std::string Utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+int PaletteIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return -1;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // an RGB colour: not what the program sends
+}
+
+}  // namespace
+
+std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& argv,
+                                              const PtyOptions& options, std::string& error) {
+  if (argv.empty()) {
+    error = "no program";
+    return nullptr;
+  }
+  std::vector<std::string> env = ChildEnvironment(options.env);
+  std::vector<char*> child_argv;
+  for (const std::string& arg : argv)
+    child_argv.push_back(const_cast<char*>(arg.c_str()));
+  child_argv.push_back(nullptr);
+  std::vector<char*> child_env;
+  for (const std::string& entry : env)
+    child_env.push_back(const_cast<char*>(entry.c_str()));
+  child_env.push_back(nullptr);
+
+  std::unique_ptr<PtySession> session(new PtySession());
+  session->cols_ = options.cols;
+  session->rows_ = options.rows;
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.cols);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) {
+    error = std::string("forkpty: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (pid == 0) {
+    ::execve(child_argv[0], child_argv.data(), child_env.data());
+    std::fprintf(stderr, "exec %s: %s\n", child_argv[0], std::strerror(errno));
+    ::_exit(127);
+  }
+  (void)::fcntl(master, F_SETFD, FD_CLOEXEC);
+  session->master_ = master;
+  session->pid_ = pid;
+  session->vt_ = vterm_new(options.rows, options.cols);
+  vterm_set_utf8(session->vt_, 1);
+  vterm_output_set_callback(session->vt_, OnOutput, &session->master_);
+  session->screen_ = vterm_obtain_screen(session->vt_);
+  vterm_screen_enable_altscreen(session->screen_, 1);
+  vterm_screen_set_callbacks(session->screen_, &ScreenCallbacks, &session->modes_);
+  vterm_screen_reset(session->screen_, 1);
+  return session;
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exit_code_) {
+    ::kill(pid_, SIGKILL);
+    (void)Reap(true);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+bool PtySession::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string PtySession::MouseReport(int button, int col, int row, bool press) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row) +
+         (press ? "M" : "m");
+}
+
+void PtySession::Feed(const char* bytes, std::size_t length) {
+  output_.append(bytes, length);
+  vterm_input_write(vt_, bytes, length);
+}
+
+void PtySession::Pump(int timeout_ms) {
+  std::array<char, 8192> buffer{};
+  int wait = timeout_ms;
+  for (;;) {
+    pollfd p{master_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (p.revents & POLLIN) == 0) return;
+    const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+    if (n <= 0) return;  // EIO once the child's side is closed
+    Feed(buffer.data(), static_cast<std::size_t>(n));
+    wait = 0;  // take what else is there, then return
+  }
+}
+
+bool PtySession::WaitUntil(const std::function<bool()>& check, milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (check()) return true;
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return check();
+    Pump(static_cast<int>(std::min<long long>(left.count(), 20)));
+  }
+}
+
+bool PtySession::WaitForText(std::string_view text, milliseconds timeout) {
+  return WaitUntil([&] { return ScreenText().find(text) != std::string::npos; }, timeout);
+}
+
+std::string PtySession::RowText(int row) const {
+  std::string text;
+  for (int col = 1; col <= cols_; ++col)
+    text += Cell(col, row).text;
+  return text;
+}
+
+std::string PtySession::ScreenText() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row)
+    text += RowText(row) + "\n";
+  return text;
+}
+
+ScreenCell PtySession::Cell(int col, int row) const {
+  VTermScreenCell cell{};
+  ScreenCell result;
+  if (vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell) == 0) return result;
+  result.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  result.text = Utf8(result.ch);
+  result.fg = PaletteIndex(cell.fg, true);
+  result.bg = PaletteIndex(cell.bg, false);
+  result.bold = cell.attrs.bold != 0;
+  result.underline = cell.attrs.underline != 0;
+  result.blink = cell.attrs.blink != 0;
+  result.reverse = cell.attrs.reverse != 0;
+  return result;
+}
+
+std::pair<int, int> PtySession::CursorPosition() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
+void PtySession::Resize(int cols, int rows) {
+  Pump(0);
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(cols);
+  size.ws_row = static_cast<unsigned short>(rows);
+  (void)::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+double PtySession::CpuSeconds() const {
+  // /proc/<pid>/stat: fields 14 and 15 are utime and stime in clock ticks;
+  // the second field (the name) may hold blanks, so count from its ')'.
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+  if (file == nullptr) return 0;
+  std::array<char, 1024> line{};
+  const std::size_t length = std::fread(line.data(), 1, line.size() - 1, file);
+  std::fclose(file);
+  const std::string text(line.data(), length);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  unsigned long utime = 0;
+  unsigned long stime = 0;
+  if (std::sscanf(text.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                  &utime, &stime) != 2) {
+    return 0;
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+bool PtySession::Reap(bool block) {
+  int status = 0;
+  const pid_t done = ::wait4(pid_, &status, block ? 0 : WNOHANG, &usage_);
+  if (done != pid_) return false;
+  exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+std::optional<int> PtySession::WaitForExit(milliseconds timeout) {
+  if (exit_code_) return exit_code_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!Reap(false)) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    Pump(10);
+  }
+  Pump(0);  // what the child wrote last
+  return exit_code_;
+}
+
+}  // namespace quento::e2e

@@ -1,0 +1,204 @@
+// The host terminal end to end: the demo program in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "tests/e2e/pty_harness.h"
+
+namespace quento::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* Title = "QUENTO terminal demo";
+// The modes the program switches on at start, and their undoing at exit.
+constexpr std::string_view ModesOn = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1049l";
+
+class TerminalHostE2E : public ::testing::Test {
+ protected:
+  PtySession& Start(std::vector<std::string> args = {}, PtyOptions options = {}) {
+    args.insert(args.begin(), QUENTO_TERMINAL_DEMO);
+    std::string error;
+    session_ = PtySession::Start(args, options, error);
+    EXPECT_TRUE(session_) << error;
+    return *session_;
+  }
+  // The terminal is as the shell left it: the line discipline's modes back,
+  // the emulator out of the alternate screen, mouse and cursor modes off.
+  static void ExpectSaneTerminal(const PtySession& s) {
+    termios modes{};
+    ASSERT_EQ(tcgetattr(s.master_fd(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ICANON, 0U);
+    EXPECT_NE(modes.c_lflag & ECHO, 0U);
+    EXPECT_NE(modes.c_lflag & ISIG, 0U);
+    EXPECT_NE(modes.c_oflag & OPOST, 0U);
+    EXPECT_FALSE(s.Modes().alternate_screen);
+    EXPECT_EQ(s.Modes().mouse, 0);
+    EXPECT_TRUE(s.Modes().cursor_visible);
+    const std::string& out = s.Output();
+    const std::size_t on = out.rfind(ModesOn);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_NE(out.find(ModesOff, on), std::string::npos) << "modes not undone in reverse order";
+  }
+
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(TerminalHostE2E, BoxShowsItsGlyphsInItsColours) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  EXPECT_TRUE(s.Modes().alternate_screen);
+  EXPECT_EQ(s.Modes().mouse, 3);
+  struct Expected {
+    int col, row;
+    const char* glyph;
+  };
+  for (const Expected& e : {Expected{10, 3, "╔"}, Expected{70, 3, "╗"}, Expected{10, 9, "╚"},
+                            Expected{70, 9, "╝"}, Expected{40, 3, "═"}, Expected{10, 6, "║"}}) {
+    const ScreenCell cell = s.Cell(e.col, e.row);
+    EXPECT_EQ(cell.text, e.glyph) << e.col << "," << e.row;
+    EXPECT_EQ(cell.fg, 11) << "yellow (DOS 14) is ANSI bright yellow";
+    EXPECT_EQ(cell.bg, 4) << "blue (DOS 1) is ANSI blue";
+  }
+  int title_col = 1;
+  while (title_col < 80 && s.Cell(title_col, 5).text != "Q")
+    ++title_col;
+  ASSERT_LT(title_col, 80) << s.RowText(5);
+  EXPECT_EQ(s.Cell(title_col, 5).fg, 15) << "white stays bright white";
+  EXPECT_EQ(s.Cell(title_col + 19, 5).text, "o");
+  EXPECT_EQ(s.Cell(40, 7).fg, 14) << "light cyan (DOS 11) is ANSI bright cyan";
+  EXPECT_EQ(s.Cell(80, 25).bg, 4);
+}
+
+TEST_F(TerminalHostE2E, PromptIsEditedAndAccepted) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
+  // Backspace twice (DEL and ^H), Home, overwrite the first letter, End, append.
+  s.Send("\x7f\x08");
+  s.Send("\x1b[H");
+  s.Send("x");
+  s.Send("\x1bOF");
+  s.Send("y\r");
+  ASSERT_TRUE(s.WaitForText("Answer: [XEY] ended by 0Dh")) << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+  ExpectSaneTerminal(s);
+}
+
+TEST_F(TerminalHostE2E, CtrlCEndsWith255AndASaneTerminal) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitForExit(), 255);
+  ExpectSaneTerminal(s);
+  const std::string& out = s.Output();
+  const std::size_t off = out.rfind(ModesOff);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_EQ(out.substr(off + ModesOff.size()), "^C\r\n");
+  EXPECT_NE(s.ScreenText().find("^C"), std::string::npos);
+}
+
+TEST_F(TerminalHostE2E, SmallTerminalShowsTheNoticeUntilItGrows) {
+  PtyOptions options;
+  options.rows = 24;
+  PtySession& s = Start({}, options);
+  ASSERT_TRUE(s.WaitForText("at least 80 x 25")) << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find(Title), std::string::npos);
+  // The program goes on underneath: the prompt takes keys meanwhile.
+  s.Send("\x7f\x7f\x7f\x7fok");
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Your name: OK"));
+  EXPECT_EQ(s.ScreenText().find("at least"), std::string::npos);
+  s.Resize(80, 20);
+  EXPECT_TRUE(s.WaitForText("at least 80 x 25")) << s.ScreenText();
+}
+
+TEST_F(TerminalHostE2E, MouseClickWheelAndMovementGiveTheirCodes) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  // A quick click: press and release before the program reads the state.
+  s.Send(PtySession::MouseReport(0, 40, 13, true) + PtySession::MouseReport(0, 40, 13, false));
+  EXPECT_TRUE(s.WaitForText("Key 1: 85h extended")) << s.ScreenText();
+  s.Send(PtySession::MouseReport(2, 40, 13, true) + PtySession::MouseReport(2, 40, 13, false));
+  EXPECT_TRUE(s.WaitForText("Key 2: 84h extended")) << s.ScreenText();
+  s.Send(PtySession::MouseReport(65, 40, 13, true));
+  EXPECT_TRUE(s.WaitForText("Key 3: 81h extended")) << s.ScreenText();
+  s.Send(PtySession::MouseReport(64, 40, 13, true));
+  EXPECT_TRUE(s.WaitForText("Key 4: 80h extended")) << s.ScreenText();
+  // The real pointer moves three rows down (motion, no button held).
+  s.Send(PtySession::MouseReport(35, 40, 16, true));
+  EXPECT_TRUE(s.WaitForText("Key 5: 81h extended")) << s.ScreenText();
+  s.Send("a");
+  EXPECT_TRUE(s.WaitForText("Key 6: 61h plain")) << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+  ExpectSaneTerminal(s);
+}
+
+TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  const std::size_t before = s.Output().size();
+  // The pty's process group is orphaned, so the stop itself is discarded by
+  // the kernel: the program must still set the terminal up again.
+  s.Send("\x1a");
+  const auto set_up_again = [&] {
+    const std::string after = s.Output().substr(before);
+    const std::size_t off = after.find(ModesOff);
+    return off != std::string::npos && after.find(ModesOn, off) != std::string::npos;
+  };
+  ASSERT_TRUE(s.WaitUntil(set_up_again, 3s)) << "restored, then set up again";
+  // Keys typed while the terminal was given back are dropped with it; keys
+  // typed afterwards reach the program.
+  s.Send("b");
+  ASSERT_TRUE(s.WaitForText("Key 1: 62h plain")) << s.ScreenText();
+  EXPECT_TRUE(s.Modes().alternate_screen);
+  EXPECT_NE(s.ScreenText().find(Title), std::string::npos) << "repainted";
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    PtySession& s = Start();
+    ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
+    ASSERT_EQ(kill(s.pid(), sig), 0);
+    EXPECT_EQ(s.WaitForExit(), 128 + sig);
+    ExpectSaneTerminal(s);
+  }
+}
+
+TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
+  PtyOptions options;
+  options.env = {"TERM=linux", "NO_COLOR=1"};
+  PtySession& s = Start({"--keys"}, options);
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  EXPECT_EQ(s.Modes().mouse, 0);
+  EXPECT_EQ(s.Output().find("\x1b[?1000h"), std::string::npos);
+  EXPECT_EQ(s.Cell(10, 3).text, "╔");
+  EXPECT_LT(s.Cell(10, 3).bg, 1) << "no colours in mode 7";
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+  EXPECT_FALSE(s.Modes().alternate_screen);
+}
+
+TEST_F(TerminalHostE2E, WaitingForAKeyUsesAlmostNoCpu) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
+  const double start = s.CpuSeconds();
+  s.Pump(1000);
+  const double used = s.CpuSeconds() - start;
+  // A busy poll would use the whole second; the bound is loose for slow,
+  // sanitized builds. The benchmark measures the real figure.
+  EXPECT_LT(used, 0.1);
+  s.Send("\r");
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace quento::e2e
