@@ -54,6 +54,8 @@ class ScriptedInput : public Keyboard, public MouseDriver {
     for (std::uint8_t c : codes)
       Code(c);
   }
+  // A plain character, whatever its code (Alt + keypad gives 80h-FFh so).
+  void Plain(std::uint8_t character) { events.push_back(Event{false, {character, 0}, {}}); }
   void Text(std::string_view text) {
     for (char c : text)
       Code(static_cast<std::uint8_t>(c));
