@@ -29,11 +29,13 @@ using DosPath = CountedText<255>;  // C:\DIR\NAME.EXT
 // Where a search stands. Like the reserved part of the DOS disk transfer area
 // it travels in the caller's record, and only the file system reads it.
 struct DosSearchState {
+  std::uint64_t device = 0;      // with directory: the searched directory's identity
   std::uint64_t directory = 0;
-  std::uint64_t generation = 0;
-  std::uint32_t next = 0;
+  std::uint64_t generation = 0;  // the directory listing the search walks
+  std::uint32_t next = 0;        // place in that listing ("." and ".." first)
   std::uint8_t attr = 0;
-  std::array<char, 11> pattern{};
+  std::array<char, 11> pattern{};  // blank-padded 8+3 form, '?' matches any
+  std::array<char, 11> last{};     // padded name last found: where a re-read listing resumes
 };
 
 // One entry found by Find First or Find Next.

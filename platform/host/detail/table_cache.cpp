@@ -1,0 +1,86 @@
+#include "platform/host/detail/table_cache.h"
+
+#include <algorithm>
+
+namespace quento::dosview {
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+DirKey KeyOf(const struct stat& st) {
+  return DirKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+bool TableCache::StatDirectory(const std::string& host_dir, struct stat& st) {
+  ++counters_.stats;
+  return ::stat(host_dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TableCache::Slot* TableCache::FindSlot(DirKey key) {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [key](const Slot& slot) { return slot.cached.key == key; });
+  return it == slots_.end() ? nullptr : &*it;
+}
+
+bool TableCache::Current(const Slot& slot, const struct stat& st) {
+  return slot.settled && SameTime(slot.mtime, st.st_mtim) && SameTime(slot.ctime, st.st_ctim);
+}
+
+CachedTable TableCache::Use(Slot& slot) {
+  slot.last_use = ++use_clock_;
+  return slot.cached;
+}
+
+CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat& st) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto table = std::make_shared<const DirectoryTable>(DirectoryTable::Read(host_dir, st));
+  ++counters_.tables_read;
+
+  Slot* slot = FindSlot(KeyOf(st));
+  if (slot == nullptr && slots_.size() < kSlots) slot = &slots_.emplace_back();
+  if (slot == nullptr) {
+    slot = &*std::min_element(slots_.begin(), slots_.end(),
+                              [](const Slot& a, const Slot& b) { return a.last_use < b.last_use; });
+  }
+  slot->cached = CachedTable{std::move(table), ++generations_, KeyOf(st)};
+  slot->host_dir = host_dir;
+  slot->mtime = st.st_mtim;
+  slot->ctime = st.st_ctim;
+  slot->settled = st.st_ctim.tv_sec < now.tv_sec - kSettleSeconds;
+  return Use(*slot);
+}
+
+std::optional<CachedTable> TableCache::Get(const std::string& host_dir) {
+  struct stat st {};
+  if (!StatDirectory(host_dir, st)) return std::nullopt;
+  Slot* slot = FindSlot(KeyOf(st));
+  if (slot != nullptr && Current(*slot, st)) {
+    slot->host_dir = host_dir;
+    return Use(*slot);
+  }
+  return ReadInto(host_dir, st);
+}
+
+std::optional<CachedTable> TableCache::GetCached(const std::string& host_dir) {
+  const auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [&host_dir](const Slot& slot) { return slot.host_dir == host_dir; });
+  if (it == slots_.end()) return std::nullopt;
+  struct stat st {};
+  if (!StatDirectory(host_dir, st) || !(it->cached.key == KeyOf(st)) || !Current(*it, st)) {
+    return std::nullopt;
+  }
+  return Use(*it);
+}
+
+std::optional<CachedTable> TableCache::Peek(DirKey key) {
+  Slot* slot = FindSlot(key);
+  if (slot == nullptr) return std::nullopt;
+  return Use(*slot);
+}
+
+}  // namespace quento::dosview

@@ -1,0 +1,84 @@
+#pragma once
+// The DOS view of the host file system. Drive C: is the host root "/" and
+// the only drive; its current directory is the process's working directory.
+// Every host entry has one upper-case 8.3 name, given out per directory from
+// the set of host names alone (platform/host/detail/dos_names.h), and one
+// table per directory serves searches, lookups and opens alike.
+//
+//   /home/ann/zips/Backup-2023-Full.zip   is   C:\HOME\ANN\ZIPS\BACKUP~1.ZIP
+//
+// Host paths are only ever built from names the host listed and from valid
+// 8.3 names; no DOS path text reaches the host unchecked.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+#include "platform/host/detail/table_cache.h"
+
+namespace quento {
+
+class HostDosView final : public DosFileSystem {
+ public:
+  HostDosView() = default;
+  HostDosView(const HostDosView&) = delete;
+  HostDosView& operator=(const HostDosView&) = delete;
+
+  // Entries come in the blank-padded 8+3 order of their DOS names, after "."
+  // and ".." (which only subdirectories have). A directory that cannot be
+  // read finds nothing; so does every drive but C: and a search for the
+  // volume label alone (the host has none).
+  [[nodiscard]] bool FindFirst(std::string_view path, std::uint8_t attr,
+                               DosSearchRecord& record) override;
+  [[nodiscard]] bool FindNext(DosSearchRecord& record) override;
+
+  // C: (drive 0 or 3) only. Nothing when the working directory no longer
+  // exists, lies where the view cannot name it (under a directory that cannot
+  // be listed), or its DOS path would be longer than a DosPath holds: a path
+  // cut short would name another directory.
+  [[nodiscard]] std::optional<DosPath> CurrentDirectory(std::uint8_t drive) override;
+
+  // Only regular files; special files (fifos, sockets, devices) are never opened.
+  [[nodiscard]] std::unique_ptr<InputFile> OpenRead(std::string_view path) override;
+  // An existing regular file, or a new one created under its DOS name (upper
+  // case, a valid 8.3 name, no device) in the resolved directory.
+  [[nodiscard]] std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override;
+
+  // The DOS path of a host directory (absolute, or relative to the working
+  // directory), ending in "\": the directory that `quento --list DIR` lists.
+  // Nothing when it is no directory or cannot be named (as CurrentDirectory).
+  [[nodiscard]] std::optional<DosPath> DosPathOf(std::string_view host_path);
+
+  // The host path of the entry a DOS path names; nothing when none.
+  [[nodiscard]] std::optional<std::string> HostPathOf(std::string_view dos_path);
+
+  [[nodiscard]] const dosview::ViewCounters& counters() const { return counters_; }
+
+ private:
+  struct Found {
+    std::string host_path;
+    std::uint8_t attr = 0;
+  };
+
+  [[nodiscard]] std::optional<Found> Resolve(std::string_view dos_path);
+  [[nodiscard]] std::optional<Found> LookupChild(const std::string& host_dir, const DosName& name);
+  [[nodiscard]] std::optional<Found> ResolveDirectory(std::string_view dos_dir);
+  [[nodiscard]] std::optional<DosName> DosNameOfChild(const std::string& host_dir,
+                                                      const std::string& host_name);
+  [[nodiscard]] std::optional<std::string> DosTextOf(const std::string& canonical_host_path);
+  [[nodiscard]] bool Search(DosSearchRecord& record, const dosview::CachedTable& cached);
+
+  dosview::ViewCounters counters_;
+  dosview::TableCache cache_{counters_};
+};
+
+// The host's DOS view, for the host platform's factory.
+[[nodiscard]] std::unique_ptr<DosFileSystem> CreateHostDosView();
+
+// HostDosView::DosPathOf through a view of its own (the names, given by the
+// same rules, are the ones every other view gives).
+[[nodiscard]] std::optional<DosPath> DosPathOfHostPath(std::string_view host_path);
+
+}  // namespace quento
