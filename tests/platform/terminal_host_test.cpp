@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/terminal/detail/terminal_input.h"
+#include "platform/host/terminal/host_mouse.h"
+#include "platform/host/terminal/terminfo.h"
+
+namespace quento {
+namespace {
+
+TerminalMouse Motion(int col, int row) {
+  TerminalMouse m;
+  m.col = col;
+  m.row = row;
+  m.button = 3;
+  m.press = true;
+  m.motion = true;
+  return m;
+}
+
+TerminalMouse Button(int button, bool press, int col = 40, int row = 13) {
+  TerminalMouse m;
+  m.col = col;
+  m.row = row;
+  m.button = button;
+  m.press = press;
+  return m;
+}
+
+TerminalMouse Wheel(int direction) {
+  TerminalMouse m = Button(0, true);
+  m.wheel = direction;
+  return m;
+}
+
+// The key reader parks the pointer at cell (40, 13): pixel (319, 103).
+constexpr std::uint16_t ParkX = 40 * 8 - 1;
+constexpr std::uint16_t ParkY = 13 * 8 - 1;
+
+TEST(HostMouse, MovesTheVirtualPointerByTheRealPointersDistance) {
+  HostMouse mouse;
+  mouse.SetPosition(ParkX, ParkY);
+  mouse.Report(Motion(70, 2));  // the first report only tells where the real pointer is
+  MouseReading r = mouse.ReadState();
+  EXPECT_EQ(r.x, ParkX);
+  EXPECT_EQ(r.y, ParkY);
+  mouse.Report(Motion(67, 5));  // three columns left, three rows down
+  r = mouse.ReadState();
+  EXPECT_EQ(r.x, ParkX - 24);
+  EXPECT_EQ(r.y, ParkY + 24);
+  EXPECT_EQ(r.y >> 3, 15) << "row 15: past the row threshold below the centre";
+  mouse.SetPosition(ParkX, ParkY);  // parked again: the distance counts from here
+  mouse.Report(Motion(67, 4));
+  EXPECT_EQ(mouse.ReadState().y, ParkY - 8);
+}
+
+TEST(HostMouse, PointerStaysOnTheVirtualScreen) {
+  HostMouse mouse;
+  mouse.SetPosition(5000, 5000);
+  MouseReading r = mouse.ReadState();
+  EXPECT_EQ(r.x, 639);
+  EXPECT_EQ(r.y, 199);
+  mouse.Report(Motion(100, 50));
+  mouse.Report(Motion(1, 1));
+  r = mouse.ReadState();
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+}
+
+TEST(HostMouse, QuickClickReadsAsDownOnce) {
+  HostMouse mouse;
+  mouse.Report(Button(0, true));
+  mouse.Report(Button(0, false));
+  EXPECT_EQ(mouse.ReadState().buttons, 1);
+  EXPECT_EQ(mouse.ReadState().buttons, 0);
+  mouse.Report(Button(2, true));
+  mouse.Report(Button(2, false));
+  EXPECT_EQ(mouse.ReadState().buttons, 2);
+  EXPECT_EQ(mouse.ReadState().buttons, 0);
+}
+
+TEST(HostMouse, HeldButtonsReadAsDownUntilReleased) {
+  HostMouse mouse;
+  mouse.Report(Button(0, true));
+  mouse.Report(Button(2, true));
+  EXPECT_EQ(mouse.ReadState().buttons, 3);
+  EXPECT_EQ(mouse.ReadState().buttons, 3);
+  mouse.Report(Button(0, false));
+  EXPECT_EQ(mouse.ReadState().buttons, 2);
+  // A motion report with no button held: every button is up, even when the
+  // release was lost.
+  mouse.Report(Motion(40, 13));
+  EXPECT_EQ(mouse.ReadState().buttons, 0);
+  mouse.Report(Button(1, true));  // the middle button is no DOS button
+  EXPECT_EQ(mouse.ReadState().buttons, 0);
+}
+
+TEST(HostMouse, PressCountsResetWhenRead) {
+  HostMouse mouse;
+  for (int i = 0; i < 2; ++i) {
+    mouse.Report(Button(0, true));
+    mouse.Report(Button(0, false));
+  }
+  mouse.Report(Button(2, true));
+  EXPECT_EQ(mouse.PressCount(0), 2);
+  EXPECT_EQ(mouse.PressCount(0), 0);
+  EXPECT_EQ(mouse.PressCount(1), 1);
+  EXPECT_EQ(mouse.PressCount(1), 0);
+  EXPECT_EQ(mouse.PressCount(2), 0);
+  EXPECT_EQ(mouse.PressCount(0xFFFF), 0);
+}
+
+TEST(HostMouse, EachWheelNotchMovesThePointerOnceWhenRead) {
+  HostMouse mouse;
+  mouse.Report(Wheel(+1));
+  mouse.Report(Wheel(+1));
+  mouse.SetPosition(ParkX, ParkY);
+  EXPECT_EQ(mouse.ReadState().y, ParkY + HostMouse::WheelRows * 8);
+  mouse.SetPosition(ParkX, ParkY);
+  EXPECT_EQ(mouse.ReadState().y, ParkY + HostMouse::WheelRows * 8) << "the second notch";
+  mouse.SetPosition(ParkX, ParkY);
+  EXPECT_EQ(mouse.ReadState().y, ParkY) << "no notch left";
+  mouse.Report(Wheel(-1));
+  EXPECT_EQ(mouse.ReadState().y, ParkY - HostMouse::WheelRows * 8);
+  EXPECT_EQ(mouse.ReadState().buttons, 0) << "a wheel report is no button press";
+  EXPECT_EQ(mouse.PressCount(0), 0);
+}
+
+TEST(HostMouse, WheelNotchesCancelAndAreBounded) {
+  HostMouse mouse;
+  mouse.Report(Wheel(+1));
+  mouse.Report(Wheel(-1));
+  mouse.SetPosition(ParkX, ParkY);
+  EXPECT_EQ(mouse.ReadState().y, ParkY);
+  for (int i = 0; i < 50; ++i)
+    mouse.Report(Wheel(+1));
+  int moves = 0;
+  for (int i = 0; i < 50; ++i) {
+    mouse.SetPosition(ParkX, ParkY);
+    if (mouse.ReadState().y != ParkY) ++moves;
+  }
+  EXPECT_EQ(moves, HostMouse::MaxPendingNotches);
+}
+
+TEST(HostMouse, ResetCentresAndClears) {
+  HostMouse mouse;
+  mouse.Report(Button(0, true));
+  mouse.SetPosition(0, 0);
+  EXPECT_EQ(mouse.Reset(), 0xFFFF);
+  const MouseReading r = mouse.ReadState();
+  EXPECT_EQ(r.buttons, 0);
+  EXPECT_EQ(r.x, 320);
+  EXPECT_EQ(r.y, 100);
+  EXPECT_EQ(mouse.PressCount(0), 0);
+}
+
+void Feed(detail::TerminalInput& input, std::string_view bytes) {
+  input.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+TEST(TerminalInput, QueuesKeysInOrderAndPassesMouseReports) {
+  detail::TerminalInput input({}, 25);
+  Feed(input, "a\x1b[A\x1b[<0;10;5M\r");
+  EXPECT_TRUE(input.TakeMouseActivity());
+  EXPECT_FALSE(input.TakeMouseActivity());
+  std::vector<std::pair<int, int>> keys;
+  while (const auto key = input.TakeKey())
+    keys.emplace_back(key->character, key->scan);
+  ASSERT_EQ(keys.size(), 3U);
+  EXPECT_EQ(keys[0].first, 'a');
+  EXPECT_EQ(keys[1], (std::pair<int, int>{0, 0x48}));
+  EXPECT_EQ(keys[2].first, 13);
+  EXPECT_EQ(input.mouse().PressCount(0), 1);
+}
+
+TEST(TerminalInput, LoneEscapeWaitsForTheTimeout) {
+  detail::TerminalInput input({}, 25);
+  Feed(input, "\x1b");
+  EXPECT_TRUE(input.Pending());
+  EXPECT_FALSE(input.HasKey());
+  input.Timeout();
+  ASSERT_TRUE(input.HasKey());
+  EXPECT_EQ(input.TakeKey()->character, 27);
+}
+
+TEST(TerminalInput, CtrlCIsABreakThatDropsTheRest) {
+  detail::TerminalInput input({}, 25);
+  Feed(input,
+       "ab\x03"
+       "cd");
+  EXPECT_TRUE(input.BreakSeen());
+  EXPECT_FALSE(input.HasKey());
+  Feed(input, "e");
+  EXPECT_FALSE(input.HasKey());
+}
+
+TEST(TerminalInput, CtrlZAsksForASuspendAndIsNoKey) {
+  detail::TerminalInput input({}, 25);
+  Feed(input,
+       "a\x1a"
+       "b");
+  EXPECT_TRUE(input.TakeSuspend());
+  EXPECT_FALSE(input.TakeSuspend());
+  EXPECT_EQ(input.TakeKey()->character, 'a');
+  EXPECT_EQ(input.TakeKey()->character, 'b');
+  EXPECT_FALSE(input.HasKey());
+}
+
+TEST(TerminalInput, QueueIsBounded) {
+  detail::TerminalInput input({}, 25);
+  Feed(input, std::string(detail::TerminalInput::MaxQueuedKeys + 100, 'x'));
+  std::size_t count = 0;
+  while (input.TakeKey())
+    ++count;
+  EXPECT_EQ(count, detail::TerminalInput::MaxQueuedKeys);
+}
+
+TEST(TerminalProfile, ColourDepth) {
+  struct Case {
+    const char* term;
+    int terminfo;
+    const char* colorterm;
+    const char* no_color;
+    int colours;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 256, nullptr, nullptr, 16},
+      {"xterm", 8, nullptr, nullptr, 8},
+      {"xterm", 8, "truecolor", nullptr, 16},
+      {"xterm-256color", 256, nullptr, "1", 0},
+      {"xterm-256color", 256, nullptr, "", 16},  // an empty NO_COLOR does not count
+      {"vt100", -1, nullptr, nullptr, 0},
+      {"some-new-terminal", -2, nullptr, nullptr, 16},
+      {"dumb", -1, "truecolor", nullptr, 0},
+      {nullptr, -2, nullptr, nullptr, 0},
+      {"linux", 8, nullptr, nullptr, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColours(c.term, c.terminfo, c.colorterm, c.no_color), c.colours)
+        << (c.term ? c.term : "(no TERM)") << " colors=" << c.terminfo
+        << " COLORTERM=" << (c.colorterm ? c.colorterm : "")
+        << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+  }
+}
+
+TEST(TerminalProfile, Mouse) {
+  struct Case {
+    const char* term;
+    bool kmous;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true}, {"xterm", false, true},  {"tmux-256color", false, true},
+      {"screen", false, true},        {"st", false, true},     {"stupid", false, false},
+      {"linux", true, false},         {"dumb", false, false},  {"vt100", false, false},
+      {"vt220", true, true},          {nullptr, false, false}, {"", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseMouse(c.term, c.kmous), c.mouse)
+        << (c.term ? c.term : "(no TERM)") << " kmous=" << c.kmous;
+  }
+}
+
+TEST(TerminalProfile, Utf8Codeset) {
+  EXPECT_TRUE(IsUtf8Codeset("UTF-8"));
+  EXPECT_TRUE(IsUtf8Codeset("utf8"));
+  EXPECT_FALSE(IsUtf8Codeset("ANSI_X3.4-1968"));
+  EXPECT_FALSE(IsUtf8Codeset("ISO-8859-1"));
+  EXPECT_FALSE(IsUtf8Codeset(""));
+  EXPECT_FALSE(IsUtf8Codeset(nullptr));
+}
+
+}  // namespace
+}  // namespace quento
