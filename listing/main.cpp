@@ -1,6 +1,71 @@
-#include <cstdio>
+// quento: the interactive program, the batch listing, --help and --version.
+#include <unistd.h>
 
-int main() {
-  std::fputs("quento: the interactive program is not ready yet\n", stderr);
-  return 1;
+#include <cstdio>
+#include <string>
+
+#include "listing/batch/batch_listing.h"
+#include "listing/command_line.h"
+#include "listing/program_driver.h"
+#include "listing/program_texts.h"
+#include "platform/host/dos_view.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/host_memory.h"
+#include "platform/host/host_platform.h"
+
+namespace quento {
+namespace {
+
+int Interactive() {
+  std::string error;
+  auto host = CreateHostPlatform(error);
+  if (!host) {
+    std::fprintf(stderr, "quento: %s\n", error.c_str());
+    return 1;
+  }
+  auto files = CreateHostDosView();
+  auto memory = CreateHostMemory();
+  Video video(host->video);
+  ScreenControl screen(video, host->cursor, host->console);
+  KeyboardInput input(host->keyboard, host->mouse, host->clock);
+  LineEditor editor(video, screen, input, host->speaker);
+  ProgramDriver driver(
+      {video, screen, input, editor, host->speaker, host->clock, *files, *memory});
+  return driver.Run();
+}
+
+int Batch(const CommandLine& line) {
+  HostDosView files;
+  const auto directory = files.DosPathOf(line.directory);
+  if (!directory) {
+    std::fprintf(stderr, "quento: cannot read directory %s\n", line.directory.c_str());
+    return 1;
+  }
+  HostClock clock;
+  return RunBatchListing({*directory, line.output}, files, clock, stderr, isatty(2) != 0);
+}
+
+}  // namespace
+}  // namespace quento
+
+int main(int argc, char** argv) {
+  using quento::CommandLine;
+  const CommandLine line =
+      quento::ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(quento::UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("quento %s\n", std::string(quento::ProgramVersion).c_str());
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "%s\n", line.error.c_str());
+      return 2;
+    case CommandLine::Action::List:
+      return quento::Batch(line);
+    case CommandLine::Action::Interactive:
+      break;
+  }
+  return quento::Interactive();
 }
