@@ -1,6 +1,8 @@
 #include "platform/host/host_platform.h"
 
+#include "platform/host/dos_view.h"
 #include "platform/host/host_clock.h"
+#include "platform/host/host_memory.h"
 #include "platform/host/terminal/detail/batch_devices.h"
 #include "platform/host/terminal/host_terminal.h"
 
@@ -29,7 +31,9 @@ HostPlatform::HostPlatform(Owners owners_in)
       keyboard(Device<Keyboard>(owners)),
       mouse(Device<MouseDriver>(owners)),
       speaker(Device<Speaker>(owners)),
-      clock(ClockOf(owners)) {}
+      clock(ClockOf(owners)),
+      files(*owners.files),
+      memory(*owners.memory) {}
 
 HostPlatform::~HostPlatform() = default;
 
@@ -38,6 +42,8 @@ std::unique_ptr<HostPlatform> CreateHostPlatform(std::string& error,
   HostPlatform::Owners owners;
   owners.terminal = HostTerminal::Open({options.tty_path}, error);
   if (!owners.terminal) return nullptr;
+  owners.files = CreateHostDosView();
+  owners.memory = CreateHostMemory();
   return std::make_unique<HostPlatform>(std::move(owners));
 }
 
@@ -45,6 +51,8 @@ std::unique_ptr<HostPlatform> CreateBatchPlatform() {
   HostPlatform::Owners owners;
   owners.batch = std::make_unique<detail::BatchDevices>();
   owners.clock = std::make_unique<HostClock>();
+  owners.files = CreateHostDosView();
+  owners.memory = CreateHostMemory();
   return std::make_unique<HostPlatform>(std::move(owners));
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/dos_file_system.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/speaker.h"
 #include "platform/video_adapter.h"
 
@@ -29,6 +31,8 @@ struct HostPlatform {
     std::unique_ptr<HostTerminal> terminal;       // the interactive devices
     std::unique_ptr<detail::BatchDevices> batch;  // or those of the batch listing
     std::unique_ptr<HostClock> clock;             // the batch listing's clock
+    std::unique_ptr<DosFileSystem> files;
+    std::unique_ptr<Memory> memory;
   };
   explicit HostPlatform(Owners owners_in);
   ~HostPlatform();
@@ -43,6 +47,8 @@ struct HostPlatform {
   MouseDriver& mouse;
   Speaker& speaker;
   Clock& clock;
+  DosFileSystem& files;  // the DOS view of the host's file system
+  Memory& memory;        // the host's memory service
 
   // The terminal of the interactive set (nullptr in the batch set), for
   // showing the page at will.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_platform.h"
 #include "platform/host/terminal/detail/terminal_input.h"
 #include "platform/host/terminal/host_mouse.h"
 #include "platform/host/terminal/terminfo.h"
@@ -270,6 +271,34 @@ TEST(TerminalProfile, Utf8Codeset) {
   EXPECT_FALSE(IsUtf8Codeset("ISO-8859-1"));
   EXPECT_FALSE(IsUtf8Codeset(""));
   EXPECT_FALSE(IsUtf8Codeset(nullptr));
+}
+
+TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {
+  for (const char* path : {"/nonexistent/tty", "/dev/null"}) {
+    std::string error;
+    HostPlatformOptions options;
+    options.tty_path = path;
+    EXPECT_EQ(CreateHostPlatform(error, options), nullptr) << path;
+    EXPECT_NE(error.find("needs a terminal"), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+}
+
+TEST(HostPlatform, BatchSetHasEveryServiceAndNoDevices) {
+  const std::unique_ptr<HostPlatform> platform = CreateBatchPlatform();
+  ASSERT_NE(platform, nullptr);
+  EXPECT_EQ(platform->terminal(), nullptr);
+  EXPECT_FALSE(platform->keyboard.KeyAvailable());
+  EXPECT_FALSE(platform->mouse.VectorInstalled());
+  EXPECT_EQ(platform->mouse.Reset(), 0);
+  platform->video.Page().bytes[0] = 'x';  // a page nobody sees, but one to write
+  platform->video.PageWritten();
+  platform->cursor.SetCursorPosition(0, 3, 9);
+  EXPECT_EQ(platform->cursor.ReadCursor(0).row, 3);
+  EXPECT_EQ(platform->cursor.ReadCursor(0).column, 9);
+  EXPECT_GE(platform->clock.Now().year, 2020);
+  EXPECT_TRUE(platform->files.CurrentDirectory(0).has_value());
+  EXPECT_GT(platform->memory.LargestFreeBlock(), 0U);
 }
 
 }  // namespace
