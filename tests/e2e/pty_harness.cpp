@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 extern char** environ;
@@ -274,23 +275,11 @@ void PtySession::Resize(int cols, int rows) {
 }
 
 double PtySession::CpuSeconds() const {
-  // /proc/<pid>/stat: fields 14 and 15 are utime and stime in clock ticks;
-  // the second field (the name) may hold blanks, so count from its ')'.
-  FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
-  if (file == nullptr) return 0;
-  std::array<char, 1024> line{};
-  const std::size_t length = std::fread(line.data(), 1, line.size() - 1, file);
-  std::fclose(file);
-  const std::string text(line.data(), length);
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  unsigned long utime = 0;
-  unsigned long stime = 0;
-  if (std::sscanf(text.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                  &utime, &stime) != 2) {
-    return 0;
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  // The child's CPU-time clock (user and system, to the nanosecond).
+  clockid_t clock{};
+  timespec used{};
+  if (::clock_getcpuclockid(pid_, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return 0;
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 bool PtySession::Reap(bool block) {
