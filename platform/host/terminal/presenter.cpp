@@ -10,7 +10,7 @@ using detail::PageColumns;
 constexpr int MaxGapRewrite = 4;  // cells; a cursor move costs 3-8 bytes
 
 std::size_t CellIndex(int col, int row) {
-  return static_cast<std::size_t>(2 * ((row - 1) * PageColumns + (col - 1)));
+  return 2 * static_cast<std::size_t>((row - 1) * PageColumns + (col - 1));
 }
 
 bool SameSize(TerminalSize a, TerminalSize b) {
