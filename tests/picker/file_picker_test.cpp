@@ -1,0 +1,209 @@
+#include "picker/file_picker.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/key_codes.h"
+#include "tests/picker/picker_fixture.h"
+
+namespace quento::testing {
+namespace {
+
+class PickFileTest : public PickerTest {
+ protected:
+  PickFileTest() {
+    DriverEditSettings();
+    keys.page = &adapter.page;
+    files.AddFile("C:\\DATA\\A.ZIP", 100);
+    files.AddFile("C:\\DATA\\B.ZIP", 200);
+    files.AddFile("C:\\DATA\\NOTES.TXT", 5);
+    files.AddDirectory("C:\\DATA\\SUB");
+    for (int i = 0; i < 10; ++i)
+      files.AddFile("C:\\DATA\\SUB\\S" + std::to_string(i) + ".ZIP", 1);
+    files.SetCurrent('C', "C:\\DATA");
+    files.AddDirectory("D:\\");
+    files.SetCurrent('D', "D:\\");
+    video.WriteText(1, 1, 0x1F, "the screen before the picker");
+    before = adapter.page;
+  }
+
+  PickerPath Pick(std::string_view mask = "*.zip") {
+    FilePicker picker(services);
+    return picker.PickFile(mask, code);
+  }
+  // The screen, the cursor and the memory are as they were before the call.
+  void ExpectGivenBack() {
+    EXPECT_EQ(adapter.page.bytes, before.bytes);
+    EXPECT_EQ(cursor.cursor.row, 4);
+    EXPECT_EQ(cursor.cursor.column, 9);
+    EXPECT_EQ(cursor.cursor.top, 6);
+    EXPECT_EQ(cursor.cursor.bottom, 7);
+    EXPECT_TRUE(memory.Balanced())
+        << memory.allocated_bytes << " taken, " << memory.freed_bytes << " given back";
+    EXPECT_TRUE(keys.events.empty()) << keys.events.size() << " events were not read";
+  }
+
+  TextPage before;
+  std::int16_t code = -1;
+};
+
+TEST_F(PickFileTest, EnterOnAFileReturnsItsPath) {
+  keys.Codes({KeyRight, KeyEnter});  // sorted by name: "..", A.ZIP, B.ZIP, SUB
+  EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
+  EXPECT_EQ(code, PickChosen);
+  ExpectGivenBack();
+  // While the picker ran the window stood at columns 5-76 and rows 8-23, and
+  // the cursor was hidden.
+  ASSERT_FALSE(keys.snapshots.empty());
+  EXPECT_EQ(Plain(RowText(keys.snapshots[0], 8, 5, 76)), "+" + std::string(70, '-') + "+");
+  EXPECT_EQ(Plain(RowText(keys.snapshots[0], 23, 5, 76)), "+" + std::string(70, '-') + "+");
+  EXPECT_EQ(RowText(keys.snapshots[0], 13, 20, 27), " A.ZIP  ");
+  ASSERT_FALSE(cursor.types.empty());
+  EXPECT_EQ(cursor.types.front(), 0x2000);
+}
+
+TEST_F(PickFileTest, EscapeCancels) {
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickCancelled);
+  ExpectGivenBack();
+}
+
+TEST_F(PickFileTest, EscapeIsIgnoredWhenNotAllowed) {
+  AllowEscape = 0;
+  keys.Code(KeyEsc);
+  keys.Mouse(39, 12, 2);
+  keys.Codes({KeyRight, KeyRight, KeyEnter});
+  EXPECT_EQ(Pick(), "C:\\DATA\\B.ZIP");
+  EXPECT_EQ(code, PickChosen);
+  ExpectGivenBack();
+}
+
+TEST_F(PickFileTest, NoMemoryForTheScreenCopy) {
+  memory.budget = 3999;
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickOutOfMemory);
+  EXPECT_EQ(adapter.page.bytes, before.bytes);
+  EXPECT_TRUE(cursor.types.empty());  // the cursor was not touched
+  EXPECT_EQ(files.find_first_calls, 0);
+  EXPECT_TRUE(memory.Balanced());
+}
+
+TEST_F(PickFileTest, MemoryRunningOutDuringTheFirstReading) {
+  memory.budget = 4000 + 3 * EntryBytes;
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickOutOfMemory);
+  ExpectGivenBack();
+}
+
+TEST_F(PickFileTest, MemoryRunningOutLaterGivesAShorterList) {
+  // Room for the screen copy and five entries: the first list (four) fits,
+  // SUB's eleven do not.
+  memory.budget = 4000 + 5 * EntryBytes;
+  keys.Codes({KeyRight, KeyRight, KeyRight, KeyEnter});  // into SUB
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickCancelled);  // the call went on
+  ASSERT_EQ(keys.snapshots.size(), 5u);
+  const TextPage& sub = keys.snapshots[4];
+  EXPECT_EQ(RowText(sub, 10, 7, 23), "C:\\DATA\\SUB\\*.zip");
+  EXPECT_EQ(RowText(sub, 11, 7, 24), "Matching files: 4 ");
+  EXPECT_EQ(RowText(sub, 13, 62, 69), " S3.ZIP ");
+  EXPECT_EQ(RowText(sub, 14, 6, 75), std::string(70, ' '));
+  EXPECT_TRUE(PickerOutOfMemory);  // stays set until the next call
+  ExpectGivenBack();
+
+  memory.budget = 1 << 20;
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_FALSE(PickerOutOfMemory);  // a new call starts afresh
+}
+
+TEST_F(PickFileTest, NothingTypedAtTheNoFilesPrompt) {
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick("D:\\*.ZIP"), "");
+  EXPECT_EQ(code, PickNothingTyped);
+  ExpectGivenBack();
+}
+
+TEST_F(PickFileTest, ANameTypedAtTheNoFilesPrompt) {
+  keys.Text("new.zip\r");
+  EXPECT_EQ(Pick("D:\\*.ZIP"), "D:\\NEW.ZIP");
+  EXPECT_EQ(code, PickChosen);
+  ExpectGivenBack();
+}
+
+TEST_F(PickFileTest, AnUnreadableStartDirectory) {
+  files.SetCurrent('C', std::nullopt);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickNoStartDir);
+  ExpectGivenBack();
+  ASSERT_EQ(cursor.types.size(), 2u);  // hidden, then its shape back
+  EXPECT_EQ(cursor.types.back(), 0x0607);
+}
+
+TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
+  RestoreScreen = 0;
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(Plain(Row(8, 5, 76)), "+" + std::string(70, '-') + "+");
+  EXPECT_EQ(cursor.cursor.row, 4);
+  EXPECT_EQ(cursor.cursor.column, 9);
+  EXPECT_EQ(cursor.types.back(), 0x0607);
+  EXPECT_TRUE(memory.Balanced());
+}
+
+TEST_F(PickFileTest, AFlagLeftSetByAnEarlierCallHasNoEffect) {
+  PickerOutOfMemory = true;
+  keys.Codes({KeyRight, KeyEnter});
+  EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
+  EXPECT_EQ(code, PickChosen);
+}
+
+TEST_F(PickFileTest, StartSettingsOfTheView) {
+  StartForward = 2;  // descending: SUB, B.ZIP, A.ZIP, ".."
+  keys.Codes({KeyRight, KeyEnter});
+  EXPECT_EQ(Pick(), "C:\\DATA\\B.ZIP");
+
+  StartForward = 1;
+  StartDetailed = 1;
+  PickerColumns = 4;
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(Plain(RowText(keys.snapshots.back(), 8, 5, 59)), "+" + std::string(53, '-') + "+");
+  EXPECT_EQ(RowText(keys.snapshots.back(), 16, 6, 26), " SUB            <DIR>");
+}
+
+TEST_F(PickFileTest, SortedByNameAtTheStart) {
+  files.AddFile("C:\\DATA\\0FIRST.ZIP", 1);
+  keys.Codes({KeyRight, KeyEnter});  // ".." first, then 0FIRST.ZIP
+  EXPECT_EQ(Pick(), "C:\\DATA\\0FIRST.ZIP");
+}
+
+TEST_F(PickFileTest, MaskWithADirectory) {
+  keys.Codes({KeyRight, KeyEnter});
+  EXPECT_EQ(Pick("C:\\DATA\\SUB\\S1.*"), "C:\\DATA\\SUB\\S1.ZIP");
+  EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\S1.*");
+}
+
+TEST(PickerStartUp, ResetsTheSettingsAndRaisesTheColumnThreshold) {
+  FakeVideoAdapter adapter;
+  ScriptedInput keys;
+  ManualClock clock;
+  KeyboardInput input(keys, keys, clock);
+  input.MouseColThreshold = 1;
+  PickerLeft = 5;
+  PickerStartUp(true, input);
+  EXPECT_EQ(input.MouseColThreshold, 3);
+  EXPECT_EQ(PickerLeft, 0);
+  EXPECT_EQ(FrameFg, 7);
+  EXPECT_EQ(BarBg, 3);
+  PickerStartUp(false, input);
+  EXPECT_EQ(FrameFg, 15);
+  EXPECT_EQ(FrameBg, 0);
+  EXPECT_EQ(KeyFg, 15);
+  EXPECT_EQ(DirFg, 7);
+  EXPECT_EQ(BarBg, 7);
+}
+
+}  // namespace
+}  // namespace quento::testing
