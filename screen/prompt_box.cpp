@@ -51,11 +51,18 @@ void LineEditor::DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_
   const int w = on_border ? std::max<int>(n, width) + 1 : width + n + 1;
   int c = col;
   if (c + w - 1 > static_cast<int>(ScreenColumns)) c = static_cast<int>(ScreenColumns) + 1 - w;
+  // A span wider than the screen would put the column below 1, and as a
+  // byte far to the right, rows away from the prompt's row: start at 1.
+  if (c < 1) c = 1;
 
-  const auto x1 = static_cast<std::int16_t>(c);
   if (boxed) {
-    video_.FilledBox(x1, static_cast<std::int16_t>(row - 1), static_cast<std::int16_t>(c + w),
-                     static_cast<std::int16_t>(row + 1), PromptBoxFg, PromptBoxBg, style);
+    // The box spans col..col + w, one column more than the field and prompt
+    // need. When that last column would be 81 it is drawn in column 80
+    // instead: a border in column 81 would wrap to the start of the next row.
+    const int x2 = std::min(c + w, static_cast<int>(ScreenColumns));
+    video_.FilledBox(static_cast<std::int16_t>(c), static_cast<std::int16_t>(row - 1),
+                     static_cast<std::int16_t>(x2), static_cast<std::int16_t>(row + 1), PromptBoxFg,
+                     PromptBoxBg, style);
   }
   if (n > 0) {
     const std::uint8_t attr = MakeAttr(PromptTextFg, PromptTextBg);
