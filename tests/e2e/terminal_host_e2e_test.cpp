@@ -76,6 +76,9 @@ TEST_F(TerminalHostE2E, BoxShowsItsGlyphsInItsColours) {
 TEST_F(TerminalHostE2E, PromptIsEditedAndAccepted) {
   PtySession& s = Start();
   ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
+  // F1 means nothing to the editor: its error tone is the terminal bell.
+  s.Send("\x1bOP");
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Modes().bells == 1; }, 3s));
   // Backspace twice (DEL and ^H), Home, overwrite the first letter, End, append.
   s.Send("\x7f\x08");
   s.Send("\x1b[H");
@@ -86,6 +89,37 @@ TEST_F(TerminalHostE2E, PromptIsEditedAndAccepted) {
   s.Send("q");
   EXPECT_EQ(s.WaitForExit(), 0);
   ExpectSaneTerminal(s);
+}
+
+TEST_F(TerminalHostE2E, LoneEscapeCancelsThePromptAfterItsTimeout) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
+  s.Send("ab");
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitForText("Answer: [DEMO] ended by 1Bh")) << s.ScreenText();
+}
+
+TEST_F(TerminalHostE2E, KeysArriveAsTheirPcCodes) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  struct Case {
+    const char* bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\x1b[A", "C8h extended"},     // Up
+      {"\x1b[1;5H", "F7h extended"},  // Ctrl-Home
+      {"\x1bOP", "BBh extended"},     // F1
+      {"\x1bx", "ADh extended"},      // Alt-X
+      {"\xc3\xa9", "82h plain"},      // e acute, code page 437 82h
+      {"\x7f", "08h plain"},          // Backspace
+  };
+  int count = 0;
+  for (const Case& c : cases) {
+    s.Send(c.bytes);
+    const std::string line = "Key " + std::to_string(++count) + ": " + c.shown;
+    EXPECT_TRUE(s.WaitForText(line)) << line << "\n" << s.ScreenText();
+  }
 }
 
 TEST_F(TerminalHostE2E, CtrlCEndsWith255AndASaneTerminal) {
@@ -163,11 +197,13 @@ TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {
 }
 
 TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
-  for (const int sig : {SIGTERM, SIGHUP}) {
+  // Termination, a hang-up, and crashes: each restores, then ends the
+  // program by its signal.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
     PtySession& s = Start();
     ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
     ASSERT_EQ(kill(s.pid(), sig), 0);
-    EXPECT_EQ(s.WaitForExit(), 128 + sig);
+    EXPECT_EQ(s.WaitForExit(), 128 + sig) << "signal " << sig;
     ExpectSaneTerminal(s);
   }
 }
@@ -184,6 +220,18 @@ TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
   s.Send("q");
   EXPECT_EQ(s.WaitForExit(), 0);
   EXPECT_FALSE(s.Modes().alternate_screen);
+}
+
+TEST_F(TerminalHostE2E, LocaleWithoutUtf8DrawsLinesWithTheLineDrawingSet) {
+  PtyOptions options;
+  options.env = {"LANG=C"};
+  PtySession& s = Start({"--keys"}, options);
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  EXPECT_NE(s.Output().find("\x1b(0"), std::string::npos);
+  EXPECT_EQ(s.Output().find("\xe2\x95\x94"), std::string::npos) << "no UTF-8 box pieces";
+  EXPECT_EQ(s.Cell(10, 3).text, "┌") << "the line-drawing set has single lines only";
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
 }
 
 TEST_F(TerminalHostE2E, WaitingForAKeyUsesAlmostNoCpu) {
