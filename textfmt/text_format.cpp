@@ -93,7 +93,10 @@ namespace {
 constexpr int kMaxSignificant = 11;
 
 // The exact decimal digits of m > 0: `digits` without leading zeros and the
-// power of ten of the first one. 767 places cover any finite double exactly.
+// power of ten of the first one. m is M x 2^(e - 52) with M below 2^53 and e
+// its binary exponent, so its decimal expansion ends 52 - e places after the
+// point (or is a whole number when e >= 52), and never has more than
+// 64 + |e| significant digits: printing that many is exact.
 struct ExactDecimal {
   std::array<char, 800> text{};
   std::string_view digits;
@@ -101,13 +104,15 @@ struct ExactDecimal {
 };
 
 void Decompose(double m, ExactDecimal& out) {
-  std::snprintf(out.text.data(), out.text.size(), "%.770e", m);
+  const int e = std::ilogb(m);
+  const int precision = std::min(770, 64 + (e < 0 ? -e : e));
+  std::snprintf(out.text.data(), out.text.size(), "%.*e", precision, m);
   std::string_view s(out.text.data());
-  const std::size_t e = s.find('e');
-  out.exponent = std::atoi(s.data() + e + 1);
+  const std::size_t at = s.find('e');
+  out.exponent = std::atoi(s.data() + at + 1);
   // "d.ddd...": move the first digit next to the others.
   out.text[1] = out.text[0];
-  out.digits = std::string_view(out.text.data() + 1, e - 1);
+  out.digits = std::string_view(out.text.data() + 1, at - 1);
 }
 
 // Rounds the digit string `kept` (a copy of the leading digits) half away from

@@ -55,6 +55,7 @@ void StreamListingDisplay::ShowNotZip(std::string_view path) {
 }
 
 void StreamListingDisplay::ShowMemberAdded(std::string_view member_line) {
+  if (!terminal_) return;
   Progress(Concat({"Added ", member_line}), false);
 }
 
