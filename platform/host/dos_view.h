@@ -22,7 +22,9 @@ namespace quento {
 
 class HostDosView final : public DosFileSystem {
  public:
-  HostDosView() = default;
+  // settle_seconds: see TableCache; only tests pass another value.
+  explicit HostDosView(int settle_seconds = dosview::TableCache::kSettleSeconds)
+      : cache_(counters_, settle_seconds) {}
   HostDosView(const HostDosView&) = delete;
   HostDosView& operator=(const HostDosView&) = delete;
 
@@ -71,7 +73,7 @@ class HostDosView final : public DosFileSystem {
   [[nodiscard]] bool Search(DosSearchRecord& record, const dosview::CachedTable& cached);
 
   dosview::ViewCounters counters_;
-  dosview::TableCache cache_{counters_};
+  dosview::TableCache cache_;
 };
 
 // The host's DOS view, for the host platform's factory.

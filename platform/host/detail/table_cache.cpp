@@ -51,7 +51,7 @@ CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat&
   slot->host_dir = host_dir;
   slot->mtime = st.st_mtim;
   slot->ctime = st.st_ctim;
-  slot->settled = st.st_ctim.tv_sec < now.tv_sec - kSettleSeconds;
+  slot->settled = st.st_ctim.tv_sec < now.tv_sec - settle_seconds_;
   return Use(*slot);
 }
 

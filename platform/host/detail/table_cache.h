@@ -46,7 +46,10 @@ class TableCache {
   static constexpr int kSettleSeconds = 2;
   static constexpr std::size_t kSlots = 32;
 
-  explicit TableCache(ViewCounters& counters) : counters_(counters) {}
+  // settle_seconds: how long a directory must have been quiet before a
+  // reading of it is trusted by its time stamps (tests shorten it).
+  TableCache(ViewCounters& counters, int settle_seconds)
+      : counters_(counters), settle_seconds_(settle_seconds) {}
 
   // The table of host_dir, read again when the directory changed since the
   // cached reading (one stat); nothing when host_dir is no directory.
@@ -74,6 +77,7 @@ class TableCache {
   CachedTable Use(Slot& slot);
 
   ViewCounters& counters_;
+  int settle_seconds_;
   std::vector<Slot> slots_;
   std::uint64_t use_clock_ = 0;
   std::uint64_t generations_ = 0;
