@@ -1,0 +1,92 @@
+// PickFile over the host's DOS view of a temporary directory tree.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picker/file_picker.h"
+#include "platform/host/dos_view.h"
+#include "screen/key_codes.h"
+#include "tests/picker/picker_fixture.h"
+#include "tests/platform/dos_view_fixture.h"
+
+namespace quento::testing {
+namespace {
+
+class PickerHostTest : public PickerTest {
+ protected:
+  PickerHostTest() {
+    DriverEditSettings();
+    keys.page = &adapter.page;
+    tree.File("a.zip");
+    tree.File("Backup-2023-Full.zip");
+    tree.File("notes.txt");
+    tree.Dir("old");
+    tree.File("old/b.zip");
+    char* cwd = ::getcwd(nullptr, 0);
+    saved_cwd = cwd ? cwd : "/";
+    std::free(cwd);
+    EXPECT_EQ(::chdir(tree.root().c_str()), 0);
+    const auto dos = DosPathOfHostPath(tree.root());
+    EXPECT_TRUE(dos.has_value());
+    if (dos) root_dos = std::string(dos->view());
+  }
+  ~PickerHostTest() override { (void)::chdir(saved_cwd.c_str()); }
+
+  PickerPath Pick(std::string_view mask = "*.zip") {
+    PickerServices host{video, screen, input, editor, speaker, view, memory};
+    FilePicker picker(host);
+    return picker.PickFile(mask, code);
+  }
+
+  TempTree tree;
+  HostDosView view;
+  std::string saved_cwd;
+  std::string root_dos;  // the tree's DOS path, ending in "\"
+  std::int16_t code = -1;
+};
+
+TEST_F(PickerHostTest, ChoosesAFileByItsDosName) {
+  keys.Codes({KeyRight, KeyRight, KeyEnter});  // "..", A.ZIP, BACKUP~1.ZIP, OLD
+  const PickerPath path = Pick();
+  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(path, root_dos + "BACKUP~1.ZIP");
+  EXPECT_EQ(view.HostPathOf(path), tree.Path("Backup-2023-Full.zip"));
+  ASSERT_FALSE(keys.snapshots.empty());
+  EXPECT_EQ(RowText(keys.snapshots[0], 13, 6, 61),
+            " ..            A.ZIP         BACKUP~1.ZIP  OLD          ");
+  EXPECT_EQ(RowText(keys.snapshots[0], 11, 7, 24), "Matching files: 2 ");
+  EXPECT_TRUE(memory.Balanced());
+}
+
+TEST_F(PickerHostTest, OpensASubdirectoryAndGoesBack) {
+  keys.Codes({KeyRight, KeyRight, KeyRight, KeyEnter});  // into OLD
+  keys.Codes({KeyAltB});                                 // and back up
+  keys.Codes({KeyRight, KeyRight, KeyRight, KeyEnter});  // into OLD again
+  keys.Codes({KeyRight, KeyEnter});                      // B.ZIP
+  EXPECT_EQ(Pick(), root_dos + "OLD\\B.ZIP");
+  EXPECT_EQ(code, PickChosen);
+}
+
+TEST_F(PickerHostTest, ATypedPathAndAMissingDirectory) {
+  ResetEditSettings();  // overwrite mode: the letter that opens the box stays
+  keys.Codes({KeyAltC, KeyAltD});
+  keys.Text(root_dos + "NOWHERE\\*.ZIP\r");  // nothing there: the tone, the old list
+  keys.Text(root_dos + "old\\*.zip\r");      // a typed name with a mask
+  keys.Codes({KeyRight, KeyEnter});
+  EXPECT_EQ(Pick(), root_dos + "OLD\\B.ZIP");
+  EXPECT_EQ(speaker.tones.size(), 1u);
+}
+
+TEST_F(PickerHostTest, AWorkingDirectoryThatIsGoneGives99) {
+  tree.Dir("gone");
+  ASSERT_EQ(::chdir(tree.Path("gone").c_str()), 0);
+  ASSERT_EQ(::rmdir(tree.Path("gone").c_str()), 0);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickNoStartDir);
+  EXPECT_TRUE(memory.Balanced());
+}
+
+}  // namespace
+}  // namespace quento::testing
