@@ -4,8 +4,12 @@
 //
 //   terminal_demo            the box, the prompt, then the key loop
 //   terminal_demo --keys     the box and the key loop, no prompt
+//   terminal_demo --count N  the box, N quick redraws of a counter on row 20
+//                            (the presenter shows only some of them), then
+//                            the key loop
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -48,10 +52,17 @@ void KeyLoop(Video& video, KeyboardInput& input) {
   }
 }
 
+void Count(Video& video, int times) {
+  for (int i = 1; i <= times; ++i) {
+    video.WriteText(20, 20, MakeAttr(15, 1), "Count: " + std::to_string(i));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool keys_only = argc > 1 && std::string_view(argv[1]) == "--keys";
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  const bool keys_only = mode == "--keys" || mode == "--count";
   std::string error;
   std::unique_ptr<HostPlatform> platform = CreateHostPlatform(error);
   if (!platform) {
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
   LineEditor editor(video, screen, input, platform->speaker);
 
   DrawFrame(video);
+  if (mode == "--count" && argc > 2) Count(video, std::atoi(argv[2]));
   if (!keys_only) {
     CountedText<80> answer("demo");
     editor.PromptLine(20, 13, 20, "Your name: ", 1, answer);

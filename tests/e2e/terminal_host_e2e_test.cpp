@@ -91,6 +91,34 @@ TEST_F(TerminalHostE2E, PromptIsEditedAndAccepted) {
   ExpectSaneTerminal(s);
 }
 
+TEST_F(TerminalHostE2E, CursorShapesFollowTheEditorsMode) {
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
+  // Overwrite mode: the underline; just after the text.
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Modes().cursor_shape == 2; }, 3s));
+  EXPECT_TRUE(s.Modes().cursor_visible);
+  const auto [col, row] = s.CursorPosition();
+  EXPECT_EQ(row, 13);
+  EXPECT_EQ(s.Cell(col - 1, row).text, "O") << "the cursor stands after DEMO";
+  s.Send("\x1b[2~");  // Ins: insert mode, the half block
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Modes().cursor_shape == 1; }, 3s));
+  s.Send("\r");
+  // The key loop hides the cursor.
+  EXPECT_TRUE(s.WaitUntil([&] { return !s.Modes().cursor_visible; }, 3s));
+}
+
+TEST_F(TerminalHostE2E, QuickRedrawsAreShownInFewFramesAndTheLastBeforeTheWait) {
+  constexpr int Redraws = 30000;
+  PtySession& s = Start({"--count", std::to_string(Redraws)});
+  ASSERT_TRUE(s.WaitForText("Count: " + std::to_string(Redraws))) << s.ScreenText();
+  // A frame per drawing operation would send at least the changed digits
+  // with a cursor move for each of them (over 10 bytes); paced frames send
+  // a full page (a few KiB) and then a few changes each.
+  EXPECT_LT(s.Output().size(), 100'000U) << "frames are paced, not one per drawing operation";
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalHostE2E, LoneEscapeCancelsThePromptAfterItsTimeout) {
   PtySession& s = Start();
   ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
