@@ -296,5 +296,63 @@ TEST_F(EditLineTest, DefaultSettings) {
   EXPECT_EQ(PromptBoxBg, 0);
 }
 
+// Long random sessions on every field type: whatever the keys, the editor
+// writes only its field, keeps its cursor inside it, never holds more than
+// the width, and ends on the first terminator.
+TEST(EditLineRandom, StaysInsideItsField) {
+  const KeyCode extended[] = {KeyLeft, KeyRight, KeyHome, KeyEnd, KeyIns,
+                              KeyDel,  KeyAltD,  KeyF1,   KeyUp,  KeyDown};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (const int type_number : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) {
+    const auto type = static_cast<std::uint8_t>(type_number);
+    for (int round = 0; round < 20; ++round) {
+      EditorRig rig;
+      EditFillChar = '.';
+      EditInsertDefault = next(2) == 1;
+      EditClearOnFirstKey = next(2) == 1;
+      EditCursorAtStart = next(2) == 1;
+      EditEscAllowed = false;  // only Enter ends these sessions
+      const auto width = static_cast<std::uint8_t>(1 + next(12));
+      std::vector<Input> inputs;
+      for (int i = 0; i < 60; ++i) {
+        if (next(3) == 0) {
+          inputs.push_back(K(extended[next(std::size(extended))]));
+        } else {
+          std::uint8_t c = static_cast<std::uint8_t>(1 + next(255));
+          if (c == 0x0D || c == 0x85 || c == 'Y' || c == 'N' || c == 'y' || c == 'n') c = 'a';
+          inputs.push_back(Ch(c));
+        }
+      }
+      inputs.push_back(K(KeyEnter));
+      rig.Script(inputs);
+      FillPage(rig.adapter.page, '#', 0x07);
+      const TextPage before = rig.adapter.page;
+      CountedText<80> text("1.5");
+      rig.editor.EditLine(30, 9, width, 0, 7, type, text);
+
+      SCOPED_TRACE("type " + std::to_string(type) + " width " + std::to_string(width));
+      EXPECT_EQ(rig.editor.LastEditKey, KeyEnter);
+      EXPECT_LE(text.size(), width);
+      EXPECT_EQ(rig.keyboard.KeysLeft(), 0u);
+      for (std::size_t i = 0; i < before.bytes.size(); i += 2) {
+        const auto cell = static_cast<int>(i / 2);
+        const bool in_field = cell / 80 == 8 && cell % 80 >= 29 && cell % 80 < 29 + width;
+        if (!in_field) {
+          ASSERT_EQ(rig.adapter.page.bytes[i], before.bytes[i]) << "cell " << cell;
+        }
+      }
+      for (std::size_t m = 0; m + 1 < rig.cursor.moves.size(); ++m) {
+        ASSERT_EQ(rig.cursor.moves[m].row, 8);
+        ASSERT_GE(rig.cursor.moves[m].column, 29);
+        ASSERT_LT(rig.cursor.moves[m].column, 29 + width);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quento
