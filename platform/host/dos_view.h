@@ -22,9 +22,9 @@ namespace quento {
 
 class HostDosView final : public DosFileSystem {
  public:
-  // settle_seconds: see TableCache; only tests pass another value.
-  explicit HostDosView(int settle_seconds = dosview::TableCache::kSettleSeconds)
-      : cache_(counters_, settle_seconds) {}
+  // settle_ns: see TableCache; only tests pass a value.
+  explicit HostDosView(std::optional<std::int64_t> settle_ns = std::nullopt)
+      : cache_(counters_, settle_ns) {}
   HostDosView(const HostDosView&) = delete;
   HostDosView& operator=(const HostDosView&) = delete;
 

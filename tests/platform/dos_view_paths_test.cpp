@@ -167,7 +167,7 @@ TEST_F(DosViewPaths, TheDosPathOfAHostDirectory) {
 TEST_F(DosViewPaths, AnExactNameCostsOneStatAndATableIsReadOnce) {
   tree_.File("EXACT.ZIP");
   tree_.File("long name.zip");
-  HostDosView settled(-3600);  // trusts every table at once: counts only, no freshness
+  HostDosView settled(-3'600'000'000'000);  // trusts every table at once: counts only, no freshness
   const auto before = settled.counters();
   EXPECT_TRUE(settled.HostPathOf("EXACT.ZIP"));
   EXPECT_EQ(settled.counters().stats - before.stats, 1u);

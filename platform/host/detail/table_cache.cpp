@@ -9,6 +9,10 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 DirKey KeyOf(const struct stat& st) {
   return DirKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
@@ -51,7 +55,9 @@ CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat&
   slot->host_dir = host_dir;
   slot->mtime = st.st_mtim;
   slot->ctime = st.st_ctim;
-  slot->settled = st.st_ctim.tv_sec < now.tv_sec - settle_seconds_;
+  const std::int64_t settle =
+      settle_ns_.value_or(st.st_ctim.tv_nsec == 0 ? kCoarseSettleNs : kFineSettleNs);
+  slot->settled = Nanoseconds(st.st_ctim) < Nanoseconds(now) - settle;
   return Use(*slot);
 }
 

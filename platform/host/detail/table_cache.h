@@ -7,8 +7,11 @@
 //
 // A table read while its directory was still changing cannot be trusted by
 // its time stamps alone: a change made in the same tick of the file system's
-// clock leaves them equal. Such a table (change time within kSettleSeconds of
-// the read) is read again at each use until the directory has been quiet.
+// clock leaves them equal. Such a table (change time within the settle time
+// of the reading) is read again at each use until the directory has been
+// quiet. The settle time is 100 ms for time stamps with nanoseconds (the
+// kernel's coarse clock lags by a tick of at most 10 ms) and 2 s for whole
+// seconds (file systems that keep seconds or two-second steps).
 
 #include <sys/stat.h>
 
@@ -43,13 +46,13 @@ struct CachedTable {
 
 class TableCache {
  public:
-  static constexpr int kSettleSeconds = 2;
+  static constexpr std::int64_t kFineSettleNs = 100'000'000;
+  static constexpr std::int64_t kCoarseSettleNs = 2'000'000'000;
   static constexpr std::size_t kSlots = 32;
 
-  // settle_seconds: how long a directory must have been quiet before a
-  // reading of it is trusted by its time stamps (tests shorten it).
-  TableCache(ViewCounters& counters, int settle_seconds)
-      : counters_(counters), settle_seconds_(settle_seconds) {}
+  // settle_ns: when given, the settle time for every directory (tests).
+  TableCache(ViewCounters& counters, std::optional<std::int64_t> settle_ns)
+      : counters_(counters), settle_ns_(settle_ns) {}
 
   // The table of host_dir, read again when the directory changed since the
   // cached reading (one stat); nothing when host_dir is no directory.
@@ -77,7 +80,7 @@ class TableCache {
   CachedTable Use(Slot& slot);
 
   ViewCounters& counters_;
-  int settle_seconds_;
+  std::optional<std::int64_t> settle_ns_;
   std::vector<Slot> slots_;
   std::uint64_t use_clock_ = 0;
   std::uint64_t generations_ = 0;
