@@ -25,7 +25,10 @@ class KeyboardInput {
   // Start-up: MousePresent from MouseDriverPresent, thresholds 1 when present.
   void Start();
 
-  // Waits for a key or a mouse action; sets LastKeyExtended.
+  // Waits for a key or a mouse action; sets LastKeyExtended. With a mouse,
+  // the pointer is parked at the centre (40, 13) first, so each call reports
+  // the movement since the call began; a key typed while the mouse produces a
+  // code stays queued for the next call. Dropped scan codes are read past.
   [[nodiscard]] KeyCode GetKey();
 
   [[nodiscard]] MouseCellState ReadMouseState();

@@ -27,7 +27,10 @@ class LineEditor {
   // Draws the prompt (boxed when style > 0); col and row become the field's place.
   void DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_t style,
                      std::string_view prompt, std::uint8_t width);
-  // Edits text in a field; text receives the value when the edit is accepted.
+  // Edits text in a field; text receives the value when the edit is accepted
+  // (LastEditKey tells which). The field is kept on the screen: a field that
+  // would pass column 80 moves left, a column outside 1-80 or a row outside
+  // 1-25 becomes 1, and a width outside 1-80 is taken as the nearer limit.
   template <std::size_t N>
   void EditLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
                 std::uint8_t bg, std::uint8_t type, CountedText<N>& text) {
