@@ -4,6 +4,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_memory.h"
 #include "platform/host/terminal/detail/batch_devices.h"
+#include "platform/host/terminal/detail/frame_paced_files.h"
 #include "platform/host/terminal/host_terminal.h"
 
 namespace quento {
@@ -42,7 +43,7 @@ std::unique_ptr<HostPlatform> CreateHostPlatform(std::string& error,
   HostPlatform::Owners owners;
   owners.terminal = HostTerminal::Open({options.tty_path}, error);
   if (!owners.terminal) return nullptr;
-  owners.files = CreateHostDosView();
+  owners.files = std::make_unique<detail::FramePacedFiles>(CreateHostDosView(), *owners.terminal);
   owners.memory = CreateHostMemory();
   return std::make_unique<HostPlatform>(std::move(owners));
 }

@@ -7,7 +7,11 @@
 //   terminal_demo --count N  the box, N quick redraws of a counter on row 20
 //                            (the presenter shows only some of them), then
 //                            the key loop
+//   terminal_demo --work     two quick texts, then a second of work with the
+//                            DOS view and no drawing, then "Done" and the
+//                            key loop
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,9 +64,18 @@ void Count(Video& video, int times) {
 
 }  // namespace
 
+void Work(Video& video, DosFileSystem& files) {
+  video.WriteText(20, 20, MakeAttr(15, 1), "Step 1");
+  video.WriteText(20, 20, MakeAttr(15, 1), "Step 2");  // too soon for a frame of its own
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < end)
+    (void)files.CurrentDirectory(0);
+  video.WriteText(20, 21, MakeAttr(15, 1), "Done");
+}
+
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool keys_only = mode == "--keys" || mode == "--count";
+  const bool keys_only = mode == "--keys" || mode == "--count" || mode == "--work";
   std::string error;
   std::unique_ptr<HostPlatform> platform = CreateHostPlatform(error);
   if (!platform) {
@@ -80,6 +93,7 @@ int main(int argc, char** argv) {
 
   DrawFrame(video);
   if (mode == "--count" && argc > 2) Count(video, std::atoi(argv[2]));
+  if (mode == "--work") Work(video, platform->files);
   if (!keys_only) {
     CountedText<80> answer("demo");
     editor.PromptLine(20, 13, 20, "Your name: ", 1, answer);

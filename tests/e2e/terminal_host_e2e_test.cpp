@@ -119,6 +119,15 @@ TEST_F(TerminalHostE2E, QuickRedrawsAreShownInFewFramesAndTheLastBeforeTheWait) 
   EXPECT_EQ(s.WaitForExit(), 0);
 }
 
+TEST_F(TerminalHostE2E, WhatWasDrawnShowsWhileTheProgramWorksWithoutDrawing) {
+  PtySession& s = Start({"--work"});
+  ASSERT_TRUE(s.WaitForText("Step 2", 900ms)) << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find("Done"), std::string::npos) << "the work is not over yet";
+  EXPECT_TRUE(s.WaitForText("Done")) << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalHostE2E, LoneEscapeCancelsThePromptAfterItsTimeout) {
   PtySession& s = Start();
   ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();

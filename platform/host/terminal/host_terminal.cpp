@@ -108,7 +108,12 @@ std::uint8_t HostTerminal::VideoMode() {
 }
 
 void HostTerminal::PageWritten() {
-  if (std::chrono::steady_clock::now() - last_frame_ >= FrameInterval) Present();
+  page_changed_ = true;
+  PresentIfDue();
+}
+
+void HostTerminal::PresentIfDue() {
+  if (page_changed_ && std::chrono::steady_clock::now() - last_frame_ >= FrameInterval) Present();
 }
 
 void HostTerminal::Present() {
@@ -118,6 +123,7 @@ void HostTerminal::Present() {
   const std::string frame = presenter_.Render(page_, PageRows, Monochrome(), Cursor(), size_);
   if (!frame.empty()) (void)tty_->WriteAll(frame);
   last_frame_ = std::chrono::steady_clock::now();
+  page_changed_ = false;
 }
 
 void HostTerminal::ServiceSignals() {

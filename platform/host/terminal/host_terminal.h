@@ -90,6 +90,11 @@ class HostTerminal final : public VideoAdapter,
 
   // Shows the page now (every wait does so first).
   void Present();
+  // Shows the page if it changed since the last frame and a frame interval
+  // has passed: for the host's other services to call while the program
+  // works without drawing (reading a large directory), so that what it drew
+  // just before does not wait for the end of that work.
+  void PresentIfDue();
   // Gives the terminal back as it was found: modes off in reverse order,
   // pending input drained, alternate screen left. A later Present sets it
   // up again. The destructor does this too.
@@ -131,6 +136,7 @@ class HostTerminal final : public VideoAdapter,
   bool active_ = false;
   TerminalSize size_{};
   std::chrono::steady_clock::time_point last_frame_{};
+  bool page_changed_ = false;  // PageWritten since the last frame
   std::uint8_t cursor_row_ = 0;
   std::uint8_t cursor_column_ = 0;
   std::uint16_t cursor_type_ = 0x0607;
