@@ -10,11 +10,16 @@ namespace {
 
 constexpr std::uint8_t DirectoryPass = 0x10;
 
+void RunOut(PickerState& state) {
+  PickerOutOfMemory = true;
+  state.ReadingRanOut = true;
+}
+
 // Room for one more entry: within the count limit and taken from the memory
 // service. Otherwise the condition is memory running out.
 bool TakeEntryMemory(PickerServices& services, PickerState& state) {
   if (state.EntryCount >= MaxEntries || !services.memory.Allocate(EntryBytes)) {
-    PickerOutOfMemory = true;
+    RunOut(state);
     return false;
   }
   return true;
@@ -37,6 +42,7 @@ void ReadDirectory(PickerServices& services, PickerState& state) {
   state.EntryCount = 0;
   state.DirCount = 0;
   state.TotalBytes = 0;
+  state.ReadingRanOut = false;
   const auto a = static_cast<std::uint8_t>(PickerAttrs & 0x37);
   const auto file_attr = static_cast<std::uint8_t>(a & 0x2F);
   if ((AllowDirChange || ReturnDirectories) && (a & DirectoryPass)) {
@@ -50,7 +56,7 @@ void ReadDirectory(PickerServices& services, PickerState& state) {
 void ReadEntries(PickerServices& services, PickerState& state, std::string_view pattern,
                  std::uint8_t attr) {
   if (services.memory.LargestFreeBlock() < 2 * EntryBytes) {
-    PickerOutOfMemory = true;
+    RunOut(state);
     return;
   }
   services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
@@ -60,9 +66,9 @@ void ReadEntries(PickerServices& services, PickerState& state, std::string_view 
   bool found = services.files.FindFirst(path, attr, record);
   if (!found) return;
   AddEntry(services, state, attr, record, found);
-  while (found && !PickerOutOfMemory) {
+  while (found && !state.ReadingRanOut) {
     if (services.memory.LargestFreeBlock() < EntryBytes) {
-      PickerOutOfMemory = true;
+      RunOut(state);
       break;
     }
     found = services.files.FindNext(record);

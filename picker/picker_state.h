@@ -86,6 +86,11 @@ struct PickerState {
   std::int32_t WindowRight = 0;
   std::int32_t WindowLeft = 0;
   PickerPath MaskSpec;
+  // Memory ran out during the reading in progress (or the last one). Passes
+  // stop on this, not on PickerOutOfMemory, so that running out in one
+  // directory does not cut the lists of the directories visited after it;
+  // PickerOutOfMemory still stays set until the next call.
+  bool ReadingRanOut = false;
 };
 
 // The services of the layers below; every picker operation takes them with

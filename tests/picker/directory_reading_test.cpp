@@ -186,14 +186,30 @@ TEST_F(DirectoryReadingTest, APassDoesNotStartWithoutRoomForTwoEntries) {
   EXPECT_EQ(files.find_first_calls, 0);
 }
 
-TEST_F(DirectoryReadingTest, WhileOutOfMemoryEachPassAddsAtMostItsFirstRecord) {
+TEST_F(DirectoryReadingTest, AfterRunningOutAPassAddsAtMostItsFirstRecord) {
+  files.AddDirectory("C:\\ZIPS\\D1");
+  files.AddDirectory("C:\\ZIPS\\D2");
+  files.AddDirectory("C:\\ZIPS\\D3");
+  files.AddFile("C:\\ZIPS\\A.ZIP", 1);
+  files.AddFile("C:\\ZIPS\\B.ZIP", 1);
+  memory.fail_at_request = 3;  // D2: the directory pass runs out
+  Read();
+  EXPECT_TRUE(PickerOutOfMemory);
+  // The file pass that follows in the same reading adds its first record only.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"..", "D1", "A.ZIP"}));
+}
+
+// A flag left set by an earlier reading of the same call does not cut the
+// lists read after it (it stays set, for the caller to see).
+TEST_F(DirectoryReadingTest, ALaterReadingStartsAfresh) {
   files.AddDirectory("C:\\ZIPS\\SUB");
   files.AddFile("C:\\ZIPS\\A.ZIP", 1);
   files.AddFile("C:\\ZIPS\\B.ZIP", 1);
-  PickerOutOfMemory = true;  // left set by an earlier reading of this call
+  PickerOutOfMemory = true;
+  state.ReadingRanOut = true;
   Read();
-  // The directory pass finds "." first and adds nothing; the file pass adds A.ZIP.
-  EXPECT_EQ(Names(), (std::vector<std::string>{"A.ZIP"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"..", "SUB", "A.ZIP", "B.ZIP"}));
+  EXPECT_TRUE(PickerOutOfMemory);
 }
 
 TEST_F(DirectoryReadingTest, TheEntryAfterThe32767thCountsAsMemoryRunningOut) {

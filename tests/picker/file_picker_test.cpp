@@ -100,15 +100,18 @@ TEST_F(PickFileTest, MemoryRunningOutLaterGivesAShorterList) {
   // SUB's eleven do not.
   memory.budget = 4000 + 5 * EntryBytes;
   keys.Codes({KeyRight, KeyRight, KeyRight, KeyEnter});  // into SUB
+  keys.Code(KeyAltB);                                    // and back: the whole list
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
   EXPECT_EQ(code, PickCancelled);  // the call went on
-  ASSERT_EQ(keys.snapshots.size(), 5u);
+  ASSERT_EQ(keys.snapshots.size(), 6u);
   const TextPage& sub = keys.snapshots[4];
   EXPECT_EQ(RowText(sub, 10, 7, 23), "C:\\DATA\\SUB\\*.zip");
   EXPECT_EQ(RowText(sub, 11, 7, 24), "Matching files: 4 ");
   EXPECT_EQ(RowText(sub, 13, 62, 69), " S3.ZIP ");
   EXPECT_EQ(RowText(sub, 14, 6, 75), std::string(70, ' '));
+  EXPECT_EQ(RowText(keys.snapshots[5], 13, 6, 61),
+            " ..            A.ZIP         B.ZIP         SUB          ");
   EXPECT_TRUE(PickerOutOfMemory);  // stays set until the next call
   ExpectGivenBack();
 
