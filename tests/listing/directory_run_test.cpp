@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakes/fake_dos_file_system.h"
+#include "tests/fakes/relative_dos_file_system.h"
 #include "tests/fakes/manual_clock.h"
 #include "tests/fakes/recording_run_display.h"
 #include "tests/fakes/zip_builder.h"
@@ -26,16 +26,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// The fake takes drive-relative paths; a bare relative name (the default
-// list file) is relative to the current directory of drive C:.
-class RelativeNames : public FakeDosFileSystem {
- public:
-  std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
-    const bool relative = path.size() < 2 || path[1] != ':';
-    return FakeDosFileSystem::OpenAppend(relative ? "C:" + std::string(path) : std::string(path));
-  }
-};
-
 class DirectoryRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,7 +38,7 @@ class DirectoryRunTest : public ::testing::Test {
     fs.AddFileBytes(path, zip.Bytes());
   }
 
-  RelativeNames fs;
+  RelativeDosFileSystem fs;
   ManualClock clock;
   ListFile list{fs};
   RecordingRunDisplay display;

@@ -24,6 +24,13 @@ class ScreenListingDisplayTest : public ::testing::Test {
     return RowText(adapter.page, row, from, to);
   }
   std::uint8_t Attr(int col, int row) { return CellAttr(adapter.page, col, row); }
+  // The column where WriteCentred puts a text: 40 - n div 2.
+  static int Centre(const std::string& text) { return 40 - static_cast<int>(text.size()) / 2; }
+  void ExpectCentred(int row, const std::string& text, std::uint8_t attr) {
+    const int col = Centre(text);
+    EXPECT_EQ(Row(row, col, col + static_cast<int>(text.size()) - 1), text) << "row " << row;
+    EXPECT_EQ(Attr(col, row), attr) << text;
+  }
 
   FakeVideoAdapter adapter;
   Video video{adapter};
@@ -42,43 +49,41 @@ TEST_F(ScreenListingDisplayTest, TheProcessingBoxAndItsMessages) {
   display.ShowProcessingBox("C:\\ZIPS\\");
   EXPECT_EQ(Row(8, 5, 76), "\xC9" + std::string(70, '\xCD') + "\xBB");
   EXPECT_EQ(Row(22, 5, 76), "\xC8" + std::string(70, '\xCD') + "\xBC");
+  EXPECT_EQ(Row(15, 6, 75), std::string(70, ' '));
   EXPECT_EQ(Attr(5, 8), 0x19);
-  const std::string title = "Processing ZIP files in C:\\ZIPS\\";
-  EXPECT_EQ(Row(9, 40 - 16, 40 - 16 + 31), title);
-  EXPECT_EQ(Attr(40 - 16, 9), 0x1E);
+  ExpectCentred(9, "Processing ZIP files in C:\\ZIPS\\", 0x1E);
 
   display.ShowFound(2);
-  EXPECT_EQ(Row(10, 40 - 13, 40 - 13 + 26), "Found 2 ZIP files to process");
+  ExpectCentred(10, "Found 2 ZIP files to process", 0x1E);
   display.ShowProcessingFile(1, "C:\\ZIPS\\A.ZIP");
-  EXPECT_EQ(Row(11, 40 - 16, 40 - 16 + 32), "Processing File #1 : C:\\ZIPS\\A.ZIP");
+  ExpectCentred(11, "Processing File #1 : C:\\ZIPS\\A.ZIP", 0x1E);
 
   const std::string line = "README.TXT       1234      567  46% Deflated  03/15/93 14:07";
   display.ShowMemberAdded(line);
-  EXPECT_EQ(Row(13, 40 - 33, 40 - 33 + 65), "Added " + line);
-  EXPECT_EQ(Attr(40 - 33, 13), 0x1E);
+  ExpectCentred(13, "Added " + line, 0x1E);
+  // The next line clears the row inside the box first.
   display.ShowMemberAdded("SHORT");
-  EXPECT_EQ(Row(13, 6, 74), std::string(31, ' ') + "Added SHORT" + std::string(27, ' '));
+  ExpectCentred(13, "Added SHORT", 0x1E);
+  EXPECT_EQ(Row(13, 6, Centre("Added SHORT") - 1), std::string(Centre("Added SHORT") - 6, ' '));
+  EXPECT_EQ(Row(13, 51, 74), std::string(24, ' '));
   EXPECT_EQ(Attr(6, 13), 0x19);
 
   display.ShowCompleted(2, "C:\\ZIPS\\", "");
   EXPECT_EQ(Row(11, 6, 74), std::string(69, ' '));
-  EXPECT_EQ(Row(19, 40 - 21, 40 - 21 + 42), "Completed processing 2 ZIP files in C:\\ZIPS\\");
-  EXPECT_EQ(Attr(40 - 21, 19), 0x1B);
-  EXPECT_EQ(Row(21, 40 - 8, 40 - 8 + 15), " listing updated");
-  EXPECT_EQ(Attr(40 - 8, 21), 0x1F);
+  EXPECT_EQ(Row(13, 6, 74), std::string(69, ' '));
+  ExpectCentred(19, "Completed processing 2 ZIP files in C:\\ZIPS\\", 0x1B);
+  ExpectCentred(21, " listing updated", 0x1F);
   EXPECT_TRUE(clock.delays.empty());
 }
 
 TEST_F(ScreenListingDisplayTest, ErrorsOnRows13And25) {
   display.ShowNotZip("C:\\X.ZIP");
-  EXPECT_EQ(Row(13, 40 - 13, 40 - 13 + 26), "C:\\X.ZIP isn't an zip file!");
-  EXPECT_EQ(Attr(40 - 13, 13), 0x4C);
+  ExpectCentred(13, "C:\\X.ZIP isn't an zip file!", 0x4C);
   EXPECT_TRUE(clock.delays.empty());
   display.ShowOpenError("C:\\GONE.ZIP");
-  EXPECT_EQ(Row(25, 40 - 12, 40 - 12 + 24), "Error opening C:\\GONE.ZIP");
-  EXPECT_EQ(Attr(40 - 12, 25), 0x4E);
+  ExpectCentred(25, "Error opening C:\\GONE.ZIP", 0x4E);
   display.ShowWriteError("QUENTO.LST");
-  EXPECT_EQ(Row(25, 40 - 12, 40 - 12 + 23), "Error writing QUENTO.LST");
+  ExpectCentred(25, "Error writing QUENTO.LST", 0x4E);
   EXPECT_EQ(clock.delays, (std::vector<unsigned>{5000, 5000}));
 }
 

@@ -1,0 +1,135 @@
+#include "listing/program_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picker/picker_settings.h"
+#include "screen/edit_settings.h"
+#include "tests/fakes/budget_memory.h"
+#include "tests/fakes/fake_cursor.h"
+#include "tests/fakes/relative_dos_file_system.h"
+#include "tests/fakes/fake_video.h"
+#include "tests/fakes/manual_clock.h"
+#include "tests/fakes/recording_speaker.h"
+#include "tests/fakes/scripted_keyboard.h"
+#include "tests/fakes/zip_builder.h"
+
+namespace quento {
+namespace {
+
+TEST(AddBackslash, AppendsOneWhenMissing) {
+  EXPECT_EQ(AddBackslash(""), "\\");
+  EXPECT_EQ(AddBackslash("C:\\DATA"), "C:\\DATA\\");
+  EXPECT_EQ(AddBackslash("C:\\DATA\\"), "C:\\DATA\\");
+  EXPECT_EQ(AddBackslash("C:"), "C:\\");
+}
+
+TEST(DirectoryOfPick, CutsAPickedPathBackToItsDirectory) {
+  FakeDosFileSystem fs;
+  fs.AddDirectory("C:\\WORK");
+  fs.SetCurrent('C', "C:\\WORK");
+  struct Case {
+    std::string picked, directory;
+  };
+  const Case cases[] = {
+      {"C:\\DATA\\OLD.ZIP", "C:\\DATA\\"},
+      {"C:\\ARCHIVES", "C:\\ARCHIVES\\"},       // no '.': a directory
+      {"C:\\OLD.ARC\\NEW", "C:\\OLD.ARC\\"},     // a '.' anywhere cuts back
+      {"C:\\DATA\\", "C:\\DATA\\"},
+      {"C:X.ZIP", "C:\\WORK\\"},                 // the current directory of C:
+      {"A:X.ZIP", "A:\\"},                       // a drive that is not ready
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirectoryOfPick(c.picked, fs), c.directory) << c.picked;
+  }
+}
+
+class ProgramDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    adapter.vga_state_answer = 0x1C;
+    fs.AddDirectory("C:\\ZIPS");
+    fs.SetCurrent('C', "C:\\ZIPS");
+    ZipBuilder zip;
+    zip.Member({.name = "A.TXT", .compressed = 5, .uncompressed = 10}).CentralDirectory();
+    fs.AddFileBytes("C:\\ZIPS\\A.ZIP", zip.Bytes());
+    mouse.vector_installed = false;
+  }
+  std::string Row(int row) { return RowText(adapter.page, row); }
+
+  FakeVideoAdapter adapter;
+  Video video{adapter};
+  FakeCursor cursor;
+  ScreenControl screen{video, cursor, cursor};
+  ScriptedKeyboard keyboard;
+  ScriptedMouse mouse;
+  ManualClock clock;
+  KeyboardInput input{keyboard, mouse, clock};
+  RecordingSpeaker speaker;
+  LineEditor editor{video, screen, input, speaker};
+  RelativeDosFileSystem fs;
+  BudgetMemory memory{1 << 20};
+  ProgramDriver driver{{video, screen, input, editor, speaker, clock, fs, memory}};
+};
+
+TEST_F(ProgramDriverTest, StartUpSetsEveryLayerInOrder) {
+  driver.StartUp();
+  EXPECT_FALSE(video.SnowCheck);
+  EXPECT_EQ(screen.ShadowAttr, 8);
+  EXPECT_EQ(input.MouseColThreshold, 3);
+  EXPECT_EQ(EditFillChar, '\xFA');
+  EXPECT_EQ(StartSortKey, 1);
+}
+
+TEST_F(ProgramDriverTest, ACycleListsThePickedDirectoryAndAsksAgain) {
+  driver.StartUp();
+  // Past "..", Enter on A.ZIP, Enter on the empty list name, then Y.
+  keyboard.Add(Key(KeyRight)).Add(Key(KeyEnter)).Add(Key(KeyEnter)).Type("y").Add(Key(KeyEnter));
+  EXPECT_TRUE(driver.DoCycle());
+  EXPECT_EQ(driver.PickedPath, "C:\\ZIPS\\");
+  EXPECT_EQ(driver.AnotherAnswer, "Y");
+  EXPECT_NE(fs.Contents("C:\\ZIPS\\QUENTO.LST").find("File #1 : C:\\ZIPS\\A.ZIP"),
+            std::string::npos);
+  // The closing question in its single-line box over the processing box.
+  EXPECT_EQ(Row(14).substr(28, 24), " Do another directory? Y");
+  EXPECT_EQ(Row(24), std::string(80, '\xB0'));
+  // The settings of the cycle.
+  EXPECT_EQ(EditFillChar, '.');
+  EXPECT_TRUE(EditClearOnFirstKey);
+  EXPECT_EQ(PickerLeft, 5);
+  EXPECT_EQ(StartSortKey, 2);
+  EXPECT_EQ(AllowSort, 0);
+}
+
+TEST_F(ProgramDriverTest, EscapeInThePickerEndsTheProgram) {
+  driver.StartUp();
+  keyboard.Add(Key(KeyEsc));
+  EXPECT_FALSE(driver.DoCycle());
+  EXPECT_EQ(fs.Find("C:\\ZIPS\\QUENTO.LST"), nullptr);
+}
+
+TEST_F(ProgramDriverTest, AnEmptyAnswerEndsTheProgram) {
+  driver.StartUp();
+  keyboard.Add(Key(KeyRight)).Add(Key(KeyEnter)).Add(Key(KeyEnter)).Add(Key(KeyEnter));
+  EXPECT_FALSE(driver.DoCycle());
+  EXPECT_TRUE(driver.AnotherAnswer.empty());
+}
+
+TEST_F(ProgramDriverTest, TheTitleScreen) {
+  driver.StartUp();
+  keyboard.Add(Key(KeyEsc));
+  (void)driver.DoCycle();
+  EXPECT_EQ(Row(1), std::string(80, '\xB0'));
+  EXPECT_EQ(CellAttr(adapter.page, 1, 1), 0x08);
+  EXPECT_EQ(Row(3).substr(4, 72), "\xBA" + std::string(31, ' ') + "QUENTO" +
+                                       std::string(33, ' ') + "\xBA");
+  EXPECT_EQ(Row(4).substr(20, 38), ProgramDescription);
+  EXPECT_EQ(Row(5).substr(15, 48), MakerNotice);
+  EXPECT_EQ(CellAttr(adapter.page, 16, 5), 0x1B);
+  EXPECT_NE(Row(24).find("Hit Enter on any .ZIP file to make the list, Escape to Exit"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quento
