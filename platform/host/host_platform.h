@@ -56,8 +56,9 @@ struct HostPlatform {
 };
 
 // The interactive set on the terminal (tvision's createConsole): nothing,
-// with error set to a sentence that the program prints before it exits
-// with code 1, when there is no terminal.
+// with error set to a text that the program prints after its name before
+// it exits with code 1 ("needs a terminal: cannot open /dev/tty (...)"),
+// when there is no terminal.
 [[nodiscard]] std::unique_ptr<HostPlatform> CreateHostPlatform(
     std::string& error, const HostPlatformOptions& options = {});
 

@@ -42,7 +42,7 @@ std::unique_ptr<HostTerminal> HostTerminal::Open(const HostTerminalOptions& opti
   std::unique_ptr<Tty> tty = Tty::Open(options.tty_path, error);
   if (!tty) return nullptr;
   if (!InstallTerminalSignals()) {
-    error = "QUENTO cannot set up its signal handling.";
+    error = "cannot set up the handling of signals.";
     return nullptr;
   }
   static const bool registered = std::atexit(RestoreAtExit) == 0;
@@ -50,7 +50,7 @@ std::unique_ptr<HostTerminal> HostTerminal::Open(const HostTerminalOptions& opti
   TerminalProfile profile = ReadTerminalProfile(tty->fd());
   std::unique_ptr<HostTerminal> terminal(new HostTerminal(std::move(tty), std::move(profile)));
   if (!terminal->SetUp()) {
-    error = std::string("QUENTO cannot put the terminal ") + options.tty_path + " into raw mode.";
+    error = std::string("cannot put the terminal ") + options.tty_path + " into raw mode.";
     return nullptr;
   }
   return terminal;

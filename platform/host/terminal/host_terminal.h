@@ -42,8 +42,8 @@ class HostTerminal final : public VideoAdapter,
                            public Speaker,
                            public Clock {
  public:
-  // Opens the terminal and sets it up; nothing, with error set to a sentence
-  // for the user, when there is no terminal.
+  // Opens the terminal and sets it up; nothing, with error set to a text for
+  // the user (as Tty::Open gives it), when there is no terminal.
   [[nodiscard]] static std::unique_ptr<HostTerminal> Open(const HostTerminalOptions& options,
                                                           std::string& error);
   ~HostTerminal() override;

@@ -14,18 +14,18 @@ namespace quento {
 std::unique_ptr<Tty> Tty::Open(const char* path, std::string& error) {
   const int fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("QUENTO needs a terminal: cannot open ") + path + " (" +
-            std::strerror(errno) + ").";
+    error =
+        std::string("needs a terminal: cannot open ") + path + " (" + std::strerror(errno) + ").";
     return nullptr;
   }
   if (::isatty(fd) == 0) {
     ::close(fd);
-    error = std::string("QUENTO needs a terminal: ") + path + " is not one.";
+    error = std::string("needs a terminal: ") + path + " is not one.";
     return nullptr;
   }
   std::unique_ptr<Tty> tty(new Tty(fd));
   if (::tcgetattr(fd, &tty->original_) != 0) {
-    error = std::string("QUENTO needs a terminal: cannot read the modes of ") + path + " (" +
+    error = std::string("needs a terminal: cannot read the modes of ") + path + " (" +
             std::strerror(errno) + ").";
     return nullptr;
   }

@@ -19,7 +19,8 @@ namespace quento {
 class Tty {
  public:
   // Opens the terminal at path (normally /dev/tty) for reading and writing;
-  // nothing, with error set to a sentence for the user, when there is none.
+  // nothing, with error set to a text for the user (without the program's
+  // name, which the caller puts first), when there is none.
   [[nodiscard]] static std::unique_ptr<Tty> Open(const char* path, std::string& error);
   ~Tty();
   Tty(const Tty&) = delete;
