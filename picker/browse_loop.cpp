@@ -11,6 +11,7 @@
 #include "picker/path_ops.h"
 #include "picker/picker_settings.h"
 #include "picker/sorting.h"
+#include "platform/speaker.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard_input.h"
 #include "screen/screen_control.h"
@@ -89,15 +90,24 @@ void NewDirectory(PickerServices& services, PickerState& state, std::string_view
 }
 
 // C6: opens a directory (or returns it), or chooses a file. True when done.
+// A directory or file whose path would not fit whole is refused with the tone.
 bool Choose(PickerServices& services, PickerState& state) {
   const PickerEntry* entry = EntryAt(state, state.CurrentIndex);
   if (!entry) return false;
   const PickerPath name = EntryFileName(state, state.CurrentIndex);
+  const bool parent = IsDirectory(entry->Attr) && name == "..";
+  // The path the choice builds: CurrentDir + name, and a backslash for a directory.
+  const std::size_t built =
+      state.CurrentDir.size() + name.size() + (IsDirectory(entry->Attr) ? 1 : 0);
+  if (!parent && built > PickerPath::capacity) {
+    services.speaker.Tone(800, 200);
+    return false;
+  }
   if (!IsDirectory(entry->Attr)) {
     state.ResultPath = Concat<80>({state.CurrentDir, name});
     return true;
   }
-  const PickerPath dir = name == ".." ? ParentDir(state.CurrentDir) : SubDir(state, name);
+  const PickerPath dir = parent ? ParentDir(state.CurrentDir) : SubDir(state, name);
   if (ReturnDirectories) {
     state.CurrentDir = dir;
     state.ResultPath = WithoutBackslash(state.CurrentDir);

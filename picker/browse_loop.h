@@ -10,6 +10,8 @@
 // On return ResultPath holds the outcome (a path, a directory without its
 // trailing backslash, a typed name, or empty) and code is 1 after a cancel,
 // 3 when nothing was entered at the no-files prompt, and untouched otherwise.
+// Enter on an entry whose path would not fit 80 characters whole (and so
+// would name another file or directory) sounds the 800 Hz tone instead.
 
 #include <cstdint>
 

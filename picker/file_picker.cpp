@@ -23,6 +23,14 @@ void FreshState(PickerState& state, std::string_view mask) {
   state.Columns = state.DetailView ? 1 : EffectivePickerColumns();
 }
 
+// The start directory with its backslash must fit a path text whole: cut, it
+// would name another directory, so such a directory counts as one that
+// cannot be determined.
+bool StartDirFits(std::string_view dir) {
+  const bool root = !dir.empty() && dir.back() == '\\';
+  return dir.size() + (root ? 0 : 1) <= PickerPath::capacity;
+}
+
 }  // namespace
 
 void PickerStart(PickerServices& services, PickerState& state) {
@@ -53,7 +61,7 @@ PickerPath PickFile(PickerServices& services, std::string_view mask, std::int16_
     return {};
   }
   const auto start_dir = services.files.CurrentDirectory(0);
-  if (!start_dir) {
+  if (!start_dir || !StartDirFits(*start_dir)) {
     PickerFinish(services, state);
     code = PickNoStartDir;
     return {};

@@ -54,6 +54,13 @@ std::optional<PickerPath> PromptBox(PickerServices& services, PickerState& state
   return answer;
 }
 
+// A name whose path would not fit whole is not taken: the tone, and the
+// prompt (or the browsing) goes on.
+int RefusedTooLong(PickerServices& services) {
+  services.speaker.Tone(800, 200);
+  return MaskApplied;
+}
+
 // Applies ResultPath as the new mask and reads it.
 void ApplyMask(PickerServices& services, PickerState& state) {
   state.MaskSpec = state.ResultPath;
@@ -111,6 +118,7 @@ int NoFilesPrompt(PickerServices& services, PickerState& state) {
     return MaskApplied;
   }
   if (IsPlainName(state.ResultPath)) {
+    if (!JoinFits(state.CurrentDir, state.ResultPath)) return RefusedTooLong(services);
     state.ResultPath = Concat<80>({state.CurrentDir, state.ResultPath});
     return NameAccepted;
   }
@@ -127,6 +135,10 @@ bool ApplyTypedName(PickerServices& services, PickerState& state) {
     return false;
   }
   if (IsPlainName(state.ResultPath)) {
+    if (!JoinFits(state.CurrentDir, state.ResultPath)) {
+      (void)RefusedTooLong(services);
+      return false;
+    }
     state.ResultPath = Concat<80>({state.CurrentDir, state.ResultPath});
   }
   return true;

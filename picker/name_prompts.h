@@ -45,12 +45,15 @@ void ChangeDirPrompt(PickerServices& services, PickerState& state);
 // Asks for a name while the list is empty: NameAccepted (ResultPath holds
 // it), MaskApplied (a new mask or directory was read), or NothingEntered.
 // A text with "\" or ":" that is no mask is taken as ApplyTypedName takes it.
+// A plain name whose path would not fit 80 characters whole is refused with
+// the 800 Hz tone (MaskApplied: the box opens again).
 [[nodiscard]] int NoFilesPrompt(PickerServices& services, PickerState& state);
 
 // A name typed in the browse loop (in ResultPath, not empty): a bare drive
 // becomes drive + "*.zip"; a mask ("*", "?", or a final "\") is applied and
 // false returned; otherwise ResultPath is the chosen name (a plain name is
-// put after CurrentDir) and true returned.
+// put after CurrentDir) and true returned. A plain name whose path would not
+// fit 80 characters whole sounds the 800 Hz tone and returns false.
 [[nodiscard]] bool ApplyTypedName(PickerServices& services, PickerState& state);
 
 }  // namespace quento

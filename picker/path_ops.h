@@ -19,6 +19,12 @@ namespace quento {
 // CurrentDir + name + "\".
 [[nodiscard]] PickerPath SubDir(const PickerState& state, std::string_view name);
 
+// True when dir + name fits a path text whole. A path cut at 80 characters
+// would name another directory or file, so the picker does not build one.
+[[nodiscard]] constexpr bool JoinFits(std::string_view dir, std::string_view name) {
+  return dir.size() + name.size() <= PickerPath::capacity;
+}
+
 // Sets CurrentDir and SearchMask from MaskSpec:
 //   "*.zip"          -> StartDir\ and "*.zip"
 //   'C:\DATA\'       -> 'C:\DATA\' and the picker's own "*.zip"

@@ -349,6 +349,25 @@ TEST_F(DirectoryMovesTest, ReturnDirectoriesEndsWithTheDirectory) {
   EXPECT_EQ(state.ResultPath, "C:");
 }
 
+// Paths are texts of 80 characters: a choice whose path would be cut (and so
+// name another file or directory) is refused with the tone.
+TEST_F(DirectoryMovesTest, APathThatWouldNotFitIsRefused) {
+  const std::string deep = "C:\\" + std::string(71, 'D') + "\\";  // 75 characters
+  files.AddDirectory(deep + "SUBDIR");                            // 75 + 7 = 82 with its backslash
+  files.AddFile(deep + "A.ZIP", 1);                               // 80: fits
+  files.AddFile(deep + "ABCDEFGH.ZIP", 1);                        // 87: does not
+  state.SearchMask = "*.*";
+  Load(deep);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"..", "SUBDIR", "A.ZIP", "ABCDEFGH.ZIP"}));
+  Run({KeyRight, KeyEnter, KeyRight, KeyRight, KeyEnter});
+  EXPECT_EQ(state.CurrentDir, deep);
+  EXPECT_EQ(speaker.tones, (std::vector<std::pair<unsigned, unsigned>>{{800, 200}, {800, 200}}));
+  EXPECT_EQ(state.ResultPath, "");
+  EXPECT_EQ(Run({KeyLeft, KeyEnter}, false), 0);
+  EXPECT_EQ(state.ResultPath, deep + "A.ZIP");
+  EXPECT_EQ(state.ResultPath.size(), 80u);
+}
+
 TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
   AddNumbered(3);
   Show();

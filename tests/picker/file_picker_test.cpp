@@ -144,6 +144,17 @@ TEST_F(PickFileTest, AnUnreadableStartDirectory) {
   EXPECT_EQ(cursor.types.back(), 0x0607);
 }
 
+TEST_F(PickFileTest, AStartDirectoryTooLongToHoldGives99) {
+  files.SetCurrent('C', "C:\\" + std::string(77, 'L'));  // 80, and 81 with its backslash
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickNoStartDir);
+  ExpectGivenBack();
+  files.SetCurrent('C', "C:\\" + std::string(76, 'L'));  // 79: fits
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickNothingTyped);  // no such directory: nothing listed
+}
+
 TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
   RestoreScreen = 0;
   keys.Code(KeyEsc);

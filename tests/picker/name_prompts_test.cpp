@@ -121,6 +121,28 @@ TEST_F(NamePromptsTest, WithTheDriversEditSettingsTheFirstKeyReplacesTheLetter) 
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\X");
 }
 
+TEST_F(NamePromptsTest, ATypedNameWhosePathWouldNotFitIsRefused) {
+  const std::string deep = "C:\\" + std::string(71, 'D') + "\\";  // 75 characters
+  files.AddFile(deep + "A.ZIP", 1);
+  state.SearchMask = "*.*";
+  Load(deep);
+  keys.Text("abcdef\r");  // 81 characters with the directory
+  keys.Text("abcde\r");   // 80: taken
+  EXPECT_EQ(Browse(), 0);
+  EXPECT_EQ(speaker.tones.size(), 1u);
+  EXPECT_EQ(state.ResultPath, deep + "ABCDE");
+
+  FreeEntries(services, state);
+  const std::string empty_deep = "D:\\" + std::string(71, 'E') + "\\";
+  files.AddDirectory(empty_deep);
+  Load(empty_deep);
+  keys.Text("abcdef\r");  // refused: the no-files box opens again
+  keys.Text("x\r");
+  EXPECT_EQ(Browse(), 0);
+  EXPECT_EQ(speaker.tones.size(), 2u);
+  EXPECT_EQ(state.ResultPath, empty_deep + "X");
+}
+
 TEST_F(NamePromptsTest, NoTypedNamesWhenTheyAreOff) {
   AllowTypedName = 0;
   Load("C:\\ZIPS\\");
