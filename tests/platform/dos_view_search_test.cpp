@@ -276,6 +276,16 @@ TEST_F(DosViewSearch, AFileAddedBetweenTwoSearchesShowsInTheSecond) {
   EXPECT_EQ(Names("*.zip", 0x20), (std::vector<std::string>{"B.ZIP"}));
 }
 
+TEST_F(DosViewSearch, EveryChangeInQuickSuccessionShows) {
+  // Changes faster than the file system's clock ticks: time stamps alone
+  // would miss some of them.
+  for (int i = 0; i < 40; ++i) {
+    tree_.File("f" + std::to_string(i) + ".zip");
+    ASSERT_EQ(Names("*.ZIP", 0x20).size(), static_cast<std::size_t>(i + 1)) << i;
+    ASSERT_NE(view_.OpenRead(dir_ + "F" + std::to_string(i) + ".ZIP"), nullptr) << i;
+  }
+}
+
 TEST_F(DosViewSearch, ASearchGoesOnAfterTheDirectoryWasReadAgain) {
   for (const char* host : {"a.zip", "c.zip", "e.zip"})
     tree_.File(host);
