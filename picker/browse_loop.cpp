@@ -135,6 +135,13 @@ int SortKeyFor(KeyCode k) {
   }
 }
 
+// C5: the name box, starting with the typed character. True when a name was
+// chosen; a cancelled or empty box changes nothing else.
+bool TypedName(PickerServices& services, PickerState& state, KeyCode k) {
+  state.ResultPath = NamePrompt(services, state, static_cast<char>(k));
+  return !state.ResultPath.empty() && ApplyTypedName(services, state);
+}
+
 // A command key other than a movement. True when the loop is done.
 bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16_t& code) {
   if (const int key = SortKeyFor(k); key != 0) {
@@ -177,10 +184,7 @@ bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16
     default:
       break;
   }
-  if (k >= 0x21 && k <= 0x7E && AllowTypedName) {  // C5
-    state.ResultPath = NamePrompt(services, state, static_cast<char>(k));
-    if (!state.ResultPath.empty()) return ApplyTypedName(services, state);
-  }
+  if (k >= 0x21 && k <= 0x7E && AllowTypedName) return TypedName(services, state, k);
   return false;
 }
 

@@ -199,6 +199,16 @@ TEST_F(PickFileTest, MaskWithADirectory) {
   EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\S1.*");
 }
 
+TEST_F(PickFileTest, AMaskOf100CharactersIsUsedAsItsFirst80) {
+  const std::string mask = "C:\\DATA\\SUB\\" + std::string(68, 'X') + "\\" + std::string(19, 'Y');
+  ASSERT_EQ(mask.size(), 100u);
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Pick(mask), "");
+  EXPECT_EQ(code, PickCancelled);  // SUB's ".." is listed
+  // Cut at 80 the mask is SUB\ and a pattern of 12 of the X's.
+  EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\" + std::string(12, 'X'));
+}
+
 TEST(PickerStartUp, ResetsTheSettingsAndRaisesTheColumnThreshold) {
   FakeVideoAdapter adapter;
   ScriptedInput keys;
