@@ -128,6 +128,7 @@ TEST(DosPatterns, PaddedFormAndMatching) {
       {"*", "????????   ", {"README", "."}, {"README.TXT"}},
       {"a*b.z*q", "a???????z??", {}, {}},
       {"", "           ", {}, {"A"}},
+      {"..", "..         ", {".."}, {".", "A"}},
   };
   for (const Case& c : cases) {
     const PaddedName padded = PaddedPattern(c.pattern);

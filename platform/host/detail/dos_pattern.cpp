@@ -24,6 +24,7 @@ void FillPart(std::string_view part, PaddedName& out, std::size_t from, std::siz
 }  // namespace
 
 PaddedName PaddedPattern(std::string_view pattern) {
+  if (pattern == "." || pattern == "..") return PaddedOf(pattern);
   PaddedName out;
   out.fill(' ');
   const std::size_t dot = pattern.find('.');

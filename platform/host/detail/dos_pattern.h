@@ -6,7 +6,8 @@
 // extension after it (at most 3); "*" fills the rest of its part with "?",
 // and anything after a "*" in that part is ignored. So "*.ZIP" is
 // "????????ZIP", "A?.ZIP" is "A?      ZIP" and "VERYLONGNAME" is "VERYLONG   ".
-// "?" matches any one character, the padding included.
+// "?" matches any one character, the padding included. The patterns "." and
+// ".." name those entries.
 
 #include <cstdint>
 #include <string_view>
