@@ -7,6 +7,13 @@
 //
 //   /home/ann/zips/Backup-2023-Full.zip   is   C:\HOME\ANN\ZIPS\BACKUP~1.ZIP
 //
+// Paths are absolute (C:\..., \...), drive-relative (C:NAME) or relative to
+// the working directory; "." and ".." are resolved textually, and each other
+// component is taken as DOS takes it (upper case, base cut to 8 characters,
+// extension to 3) and looked up case-insensitively through the tables. In a
+// directory that may be searched but not listed, only a host name spelled
+// exactly as its DOS name can be found (by its stat).
+//
 // Host paths are only ever built from names the host listed and from valid
 // 8.3 names; no DOS path text reaches the host unchecked.
 
