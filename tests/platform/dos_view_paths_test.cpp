@@ -48,8 +48,8 @@ class DosViewPaths : public ::testing::Test {
     ASSERT_EQ(::chdir(tree_.root().c_str()), 0);
   }
 
-  WorkingDirectoryGuard guard_;
   TempTree tree_;
+  WorkingDirectoryGuard guard_;  // back out of the tree before it is removed
   HostDosView view_;
   std::string dir_;  // the tree's DOS path, ending in "\"
 };
