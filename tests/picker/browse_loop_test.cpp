@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 #include "picker/browse_window.h"
 #include "picker/detail/screen_copy.h"
 #include "picker/directory_reading.h"
@@ -432,6 +436,55 @@ TEST_F(BrowseLoopTest, HelpNeedsItsScreenCopy) {
   memory.budget = memory.in_use + 4000;
   Run({KeyF1, KeyRight});
   EXPECT_EQ(state.CurrentIndex, 3);
+}
+
+// Random key sequences over lists of every shape keep the page invariants:
+// 1 <= FirstShown <= CurrentIndex <= LastShown <= EntryCount, FirstShown on
+// the first entry of a row, LastShown the end of the page or of the list, and
+// the bar drawn where the entry stands.
+TEST_F(BrowseLoopTest, RandomKeysKeepThePageInvariants) {
+  const KeyCode moves[] = {KeyDown,   KeyUp,      KeyRight,    KeyLeft,    KeyHome,   KeyEnd,
+                           KeyPgUp,   KeyPgDn,    KeyCtrlHome, KeyCtrlEnd, MouseDown, MouseUp,
+                           MouseLeft, MouseRight, KeySpace,    KeyAltZ,    KeyAltO};
+  std::mt19937 random(2024);
+  AllowToggle = 1;
+  AllowZoom = 1;
+  AllowSort = 1;
+  for (int round = 0; round < 150; ++round) {
+    PickerState fresh;
+    std::swap(state.ListHead, fresh.ListHead);
+    state.ListTail = state.ListAppend = nullptr;
+    state.EntryCount = state.DirCount = 0;
+    state.DetailView = false;
+    state.Zoomed = false;
+    state.ForwardOrder = true;
+    PickerColumns = static_cast<std::uint8_t>(1 + random() % 5);
+    PickerRows = static_cast<std::uint8_t>(1 + random() % 12);
+    ZoomBottom = static_cast<std::uint8_t>(20 + random() % 6);
+    state.Columns = PickerColumns;
+    AddNumbered(static_cast<int>(1 + random() % 130));
+    Show();
+    const auto check = [this, round] {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", " << state.EntryCount
+                                        << " entries, " << state.Columns << " columns");
+      const std::int32_t p = state.Columns * state.PageRows;
+      ASSERT_GE(state.FirstShown, 1);
+      ASSERT_LE(state.FirstShown, state.CurrentIndex);
+      ASSERT_LE(state.CurrentIndex, state.LastShown);
+      ASSERT_LE(state.LastShown, state.EntryCount);
+      ASSERT_EQ((state.FirstShown - 1) % state.Columns, 0);
+      ASSERT_EQ(state.LastShown, std::min(state.FirstShown + p - 1, state.EntryCount));
+      ExpectBarOn(state.CurrentIndex);
+    };
+    keys.on_event = check;
+    for (int i = 0; i < 60; ++i)
+      keys.Code(moves[random() % std::size(moves)]);
+    keys.Code(KeyEsc);
+    std::int16_t code = 0;
+    BrowseLoop(services, state, code);
+    keys.on_event = nullptr;
+    if (HasFatalFailure() || HasFailure()) break;
+  }
 }
 
 }  // namespace

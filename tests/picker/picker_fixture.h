@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ class ScriptedInput : public Keyboard, public MouseDriver {
   // Takes a copy of the page each time an event is consumed (set page first).
   void Consumed() {
     if (page) snapshots.push_back(*page);
+    if (on_event) on_event();
   }
 
   bool KeyAvailable() override {
@@ -97,6 +99,8 @@ class ScriptedInput : public Keyboard, public MouseDriver {
   const TextPage* page = nullptr;
   // The page as it was when each event was taken, in order.
   std::vector<TextPage> snapshots;
+  // Called each time an event is taken (after the snapshot).
+  std::function<void()> on_event;
   MouseReading centre{0, Pixel(39), Pixel(12)};
 
  private:
