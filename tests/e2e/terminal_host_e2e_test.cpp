@@ -17,6 +17,12 @@ constexpr const char* Title = "QUENTO terminal demo";
 constexpr std::string_view ModesOn = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1049l";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerReportsCrashes = true;
+#else
+constexpr bool SanitizerReportsCrashes = false;
+#endif
+
 class TerminalHostE2E : public ::testing::Test {
  protected:
   PtySession& Start(std::vector<std::string> args = {}, PtyOptions options = {}) {
@@ -234,13 +240,15 @@ TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {
 }
 
 TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
-  // Termination, a hang-up, and crashes: each restores, then ends the
-  // program by its signal.
+  // Termination, a hang-up, and crashes: each restores, then goes on to the
+  // signal's own action: the default ends the program by the signal; under
+  // AddressSanitizer a SIGSEGV goes on to its report, which exits with 1.
   for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
     PtySession& s = Start();
     ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
     ASSERT_EQ(kill(s.pid(), sig), 0);
-    EXPECT_EQ(s.WaitForExit(), 128 + sig) << "signal " << sig;
+    const int expected = sig == SIGSEGV && SanitizerReportsCrashes ? 1 : 128 + sig;
+    EXPECT_EQ(s.WaitForExit(), expected) << "signal " << sig;
     ExpectSaneTerminal(s);
   }
 }

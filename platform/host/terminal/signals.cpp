@@ -38,6 +38,10 @@ bool installed = false;
 
 constexpr std::array<int, 9> EndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                            SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The actions found at start for the ending signals: after the restore the
+// signal goes on to them (the default, or a crash reporter such as a
+// sanitizer's).
+std::array<struct sigaction, EndingSignals.size()> previous_actions{};
 
 void Wake() {
   if (wake_pipe[1] < 0) return;
@@ -80,8 +84,10 @@ void SetUpAgain() {
 void OnEnding(int sig) {
   const int saved_errno = errno;
   RestoreArmedTerminal();
-  // SA_RESETHAND gave the signal its default action back; SA_NODEFER lets it
-  // through at once.
+  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+    if (EndingSignals[i] == sig) (void)::sigaction(sig, &previous_actions[i], nullptr);
+  }
+  // SA_NODEFER lets the signal through to that action at once.
   (void)::raise(sig);
   errno = saved_errno;
 }
@@ -139,7 +145,13 @@ void OnResize(int /*sig*/) {
   Wake();
 }
 
-bool Install(int sig, void (*handler)(int), int flags) {
+// Installs handler for sig, unless sig was ignored when the program started
+// (as nohup and shells do for their background jobs): then it stays ignored.
+bool Install(int sig, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+  struct sigaction found {};
+  if (::sigaction(sig, nullptr, &found) != 0) return false;
+  if (previous != nullptr) *previous = found;
+  if (found.sa_handler == SIG_IGN) return true;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -159,8 +171,9 @@ bool InstallTerminalSignals() {
   if (installed) return true;
   if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
   bool ok = true;
-  for (const int sig : EndingSignals)
-    ok = Install(sig, OnEnding, SA_RESETHAND | SA_NODEFER) && ok;
+  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+    ok = Install(EndingSignals[i], OnEnding, SA_RESETHAND | SA_NODEFER, &previous_actions[i]) && ok;
+  }
   ok = Install(SIGTSTP, OnStop, SA_RESTART) && ok;
   ok = Install(SIGCONT, OnContinue, SA_RESTART) && ok;
   ok = Install(SIGWINCH, OnResize, SA_RESTART) && ok;

@@ -2,12 +2,13 @@
 // The signals of a full-screen terminal program, handled so that the user's
 // terminal is never left in raw mode or on the alternate screen:
 //  - SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crashes (SIGSEGV, SIGABRT, SIGBUS,
-//    SIGFPE, SIGILL) restore the terminal and then end the process with the
-//    signal's own default action (so the parent sees the signal, and a crash
-//    still leaves its core);
+//    SIGFPE, SIGILL) restore the terminal and then go on to the action the
+//    signal had at start (normally the default: the parent sees the signal,
+//    and a crash still leaves its core; or a sanitizer's report);
 //  - SIGTSTP (and Ctrl-Z, through SuspendProcess) restores the terminal and
 //    stops; SIGCONT sets it up again and flags a repaint;
 //  - SIGWINCH flags a resize.
+// A signal that was ignored at start (nohup, background jobs) stays ignored.
 // The flags also wake a pipe, so a wait in poll() ends when one is raised.
 // Everything a handler does is async-signal-safe: it writes bytes prepared in
 // advance and calls tcsetattr/tcflush on a descriptor saved in advance.
