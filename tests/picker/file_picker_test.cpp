@@ -88,6 +88,18 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopy) {
   EXPECT_TRUE(memory.Balanced());
 }
 
+TEST_F(PickFileTest, TheScreenCopyIsSizedByTheRowsOfTheScreen) {
+  video.ScreenRows = 43;
+  memory.budget = 43 * 160 - 1;
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickOutOfMemory);
+  memory.budget = 43 * 160 + 10 * EntryBytes;
+  keys.Codes({KeyRight, KeyEnter});
+  EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
+  EXPECT_EQ(memory.allocated_bytes, 43u * 160 + 4 * EntryBytes);
+  ExpectGivenBack();
+}
+
 TEST_F(PickFileTest, MemoryRunningOutDuringTheFirstReading) {
   memory.budget = 4000 + 3 * EntryBytes;
   EXPECT_EQ(Pick(), "");
