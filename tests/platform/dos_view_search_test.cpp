@@ -303,6 +303,29 @@ TEST_F(DosViewSearch, ASearchGoesOnAfterTheDirectoryWasReadAgain) {
   EXPECT_EQ(rest, (std::vector<std::string>{"B.ZIP", "D.ZIP", "E.ZIP"}));
 }
 
+TEST_F(DosViewSearch, ASearchGoesOnWhenManyOtherDirectoriesWereReadMeanwhile) {
+  for (const char* host : {"a.zip", "b.zip", "c.zip"})
+    tree_.File(host);
+  DosSearchRecord record;
+  ASSERT_TRUE(view_.FindFirst(dir_ + "*.ZIP", 0x20, record));
+  TempTree other;
+  const auto other_dir = view_.DosPathOf(other.root());
+  ASSERT_TRUE(other_dir);
+  for (int i = 0; i < 50; ++i) {
+    other.Dir("d" + std::to_string(i));
+    DosSearchRecord elsewhere;
+    ASSERT_TRUE(view_.FindFirst(std::string(other_dir->view()) + "D" + std::to_string(i) + "\\*.*",
+                                0x10, elsewhere));
+  }
+  const auto tables_before = view_.counters().tables_read;
+  std::vector<std::string> names = {std::string(record.name.view())};
+  while (view_.FindNext(record))
+    names.emplace_back(record.name.view());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP"}));
+  EXPECT_EQ(view_.counters().tables_read, tables_before + 1)
+      << "the table was dropped and read again";
+}
+
 TEST_F(DosViewSearch, SizesAndTimes) {
   tree_.File("big.zip");
   ASSERT_EQ(::truncate(tree_.Path("big.zip").c_str(), 5LL << 30), 0);

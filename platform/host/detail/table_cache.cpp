@@ -5,6 +5,8 @@
 namespace quento::dosview {
 namespace {
 
+constexpr std::size_t kKnownPaths = 4096;
+
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -51,7 +53,10 @@ CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat&
     slot = &*std::min_element(slots_.begin(), slots_.end(),
                               [](const Slot& a, const Slot& b) { return a.last_use < b.last_use; });
   }
-  slot->cached = CachedTable{std::move(table), ++generations_, KeyOf(st)};
+  const DirKey key = KeyOf(st);
+  if (known_paths_.size() >= kKnownPaths) known_paths_.clear();
+  known_paths_[{key.device, key.inode}] = host_dir;
+  slot->cached = CachedTable{std::move(table), ++generations_, key};
   slot->host_dir = host_dir;
   slot->mtime = st.st_mtim;
   slot->ctime = st.st_ctim;
@@ -84,9 +89,13 @@ std::optional<CachedTable> TableCache::GetCached(const std::string& host_dir) {
 }
 
 std::optional<CachedTable> TableCache::Peek(DirKey key) {
-  Slot* slot = FindSlot(key);
-  if (slot == nullptr) return std::nullopt;
-  return Use(*slot);
+  if (Slot* slot = FindSlot(key)) return Use(*slot);
+  const auto known = known_paths_.find({key.device, key.inode});
+  if (known == known_paths_.end()) return std::nullopt;
+  const std::string host_dir = known->second;
+  auto cached = Get(host_dir);
+  if (!cached || !(cached->key == key)) return std::nullopt;
+  return cached;
 }
 
 }  // namespace quento::dosview

@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/detail/directory_table.h"
@@ -60,7 +62,8 @@ class TableCache {
   // The cached table of host_dir when it is still valid (one stat), without
   // ever reading the directory; nothing (and no stat) when none is cached.
   [[nodiscard]] std::optional<CachedTable> GetCached(const std::string& host_dir);
-  // The table a search in progress walks, by identity, without a stat.
+  // The table a search in progress walks, by identity, without a stat while
+  // it is cached; one dropped from the cache meanwhile is read again.
   [[nodiscard]] std::optional<CachedTable> Peek(DirKey key);
 
  private:
@@ -82,6 +85,9 @@ class TableCache {
   ViewCounters& counters_;
   std::optional<std::int64_t> settle_ns_;
   std::vector<Slot> slots_;
+  // Where each directory read lately was found, so that a search whose table
+  // was dropped can go on; forgotten all at once when it grows too large.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> known_paths_;
   std::uint64_t use_clock_ = 0;
   std::uint64_t generations_ = 0;
 };
