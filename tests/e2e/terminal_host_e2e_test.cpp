@@ -239,6 +239,30 @@ TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {
   EXPECT_EQ(s.WaitForExit(), 0);
 }
 
+TEST_F(TerminalHostE2E, ContinuedAfterAStopItTakesItsModesBackAndRepaints) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  ASSERT_EQ(kill(s.pid(), SIGSTOP), 0);
+  // Meanwhile the shell puts the line back into its own modes.
+  termios modes{};
+  ASSERT_EQ(tcgetattr(s.master_fd(), &modes), 0);
+  EXPECT_EQ(modes.c_lflag & ICANON, 0U) << "raw while the program runs";
+  modes.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(tcsetattr(s.master_fd(), TCSANOW, &modes), 0);
+  s.Pump(50);
+  const std::size_t before = s.Output().size();
+  ASSERT_EQ(kill(s.pid(), SIGCONT), 0);
+  EXPECT_TRUE(
+      s.WaitUntil([&] { return s.Output().find("\x1b[2J", before) != std::string::npos; }, 3s))
+      << "a full repaint";
+  ASSERT_EQ(tcgetattr(s.master_fd(), &modes), 0);
+  EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0U) << "raw again";
+  s.Send("c");
+  EXPECT_TRUE(s.WaitForText("Key 1: 63h plain")) << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
   // Termination, a hang-up, and crashes: each restores, then goes on to the
   // signal's own action: the default ends the program by the signal; under
