@@ -165,6 +165,22 @@ TEST_F(TerminalHostE2E, KeysArriveAsTheirPcCodes) {
   }
 }
 
+TEST_F(TerminalHostE2E, KeysTypedAheadOfTheExitDoNotReachTheShell) {
+  std::string error;
+  session_ = PtySession::Start(
+      {"/bin/sh", "-c",
+       std::string(QUENTO_TERMINAL_DEMO) + " --keys; echo left; read line; echo \"got[$line]\""},
+      PtyOptions{}, error);
+  ASSERT_TRUE(session_) << error;
+  PtySession& s = *session_;
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  s.Send("qzzz");  // the program leaves at q; the rest goes with it
+  ASSERT_TRUE(s.WaitForText("left")) << s.ScreenText();
+  s.Send("\n");
+  EXPECT_TRUE(s.WaitForText("got[]")) << s.ScreenText();
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalHostE2E, CtrlCEndsWith255AndASaneTerminal) {
   PtySession& s = Start();
   ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
