@@ -34,10 +34,8 @@ constexpr std::uint8_t kStatusRetrace = 0x08;
 }  // namespace
 
 ScreenText RepeatChar(std::uint8_t count, char ch) {
-  const std::uint8_t n = count > 80 ? 1 : count;
   ScreenText text;
-  for (std::uint8_t i = 0; i < n; ++i)
-    text += ch;
+  text.append(count > 80 ? 1 : count, ch);
   return text;
 }
 
@@ -91,45 +89,51 @@ void Video::Synced(Access access) {
   adapter_.EnableInterrupts();
 }
 
+// One cell's character, attribute, or both.
+void Video::PutCell(std::uint8_t* cell, CellPart part, std::uint8_t value, std::uint8_t attr) {
+  switch (part) {
+    case CellPart::Character: cell[0] = value; break;
+    case CellPart::Attribute: cell[1] = value; break;
+    case CellPart::Both: cell[0] = value; cell[1] = attr; break;
+  }
+}
+
 void Video::WriteBytes(std::int32_t index, std::string_view bytes, CellPart part,
                        std::uint8_t attr) {
-  std::uint8_t* page = Page().bytes.data();
-  for (std::size_t k = 0; k < bytes.size(); ++k, ++index) {
-    if (!InPage(index)) continue;
-    std::uint8_t* cell = page + 2 * index;
-    const auto value = static_cast<std::uint8_t>(bytes[k]);
-    auto write = [&] {
-      switch (part) {
-        case CellPart::Character:
-          cell[0] = value;
-          break;
-        case CellPart::Attribute:
-          cell[1] = value;
-          break;
-        case CellPart::Both:
-          cell[0] = value;
-          cell[1] = attr;
-          break;
-      }
-    };
-    if (SnowCheck) {
-      Synced(write);
-    } else {
-      write();
+  // Only the cells that fall inside the page are written.
+  const std::int32_t size = static_cast<std::int32_t>(bytes.size());
+  const std::int32_t first = std::max<std::int32_t>(0, -index);
+  const std::int32_t last = std::min<std::int32_t>(size, PageCells() - index);
+  if (first >= last) return;
+  std::uint8_t* cell = Page().bytes.data() + 2 * (index + first);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(bytes.data()) + first;
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  if (SnowCheck) {
+    for (std::size_t k = 0; k < count; ++k, cell += 2) {
+      Synced([&] { PutCell(cell, part, from[k], attr); });
     }
+  } else if (part == CellPart::Both) {
+    // The page is plain memory here: one unbroken run with no port reads.
+    for (std::size_t k = 0; k < count; ++k, cell += 2) {
+      cell[0] = from[k];
+      cell[1] = attr;
+    }
+  } else {
+    const std::size_t at = part == CellPart::Attribute ? 1 : 0;
+    for (std::size_t k = 0; k < count; ++k, cell += 2) cell[at] = from[k];
   }
   adapter_.PageWritten();
 }
 
 void Video::WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t attr,
                       std::string_view text) {
-  const ScreenText t(text);
-  WriteBytes(CellIndex(col, row), t.view(), CellPart::Both, attr);
+  const std::string_view t = text.substr(0, ScreenColumns);
+  WriteBytes(CellIndex(col, row), t, CellPart::Both, attr);
 }
 
 void Video::WriteTextKeepAttr(std::uint8_t col, std::uint8_t row, std::string_view text) {
-  const ScreenText t(text);
-  WriteBytes(CellIndex(col, row), t.view(), CellPart::Character, 0);
+  const std::string_view t = text.substr(0, ScreenColumns);
+  WriteBytes(CellIndex(col, row), t, CellPart::Character, 0);
 }
 
 void Video::WriteTextColours(std::uint8_t col, std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
@@ -199,13 +203,13 @@ void Video::DrawHLine(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::u
 
 void Video::WriteCentred(std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
                          std::string_view text) {
-  const ScreenText t(text);
+  const std::string_view t = text.substr(0, ScreenColumns);
   WriteTextColours(Low(40 - static_cast<int>(t.size() / 2)), row, fg, bg, t);
 }
 
 void Video::WriteCentredBetween(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::uint8_t fg,
                                 std::uint8_t bg, std::string_view text) {
-  const ScreenText t(text);
+  const std::string_view t = text.substr(0, ScreenColumns);
   const int w = x2 - x1 + 1;
   const int n = static_cast<int>(t.size());
   const int col = n >= w ? x1 : x1 + (w - n) / 2;

@@ -96,6 +96,7 @@ class Video {
   // Writes bytes into consecutive cells from index: as characters, as
   // attributes, or as characters with attr.
   void WriteBytes(std::int32_t index, std::string_view bytes, CellPart part, std::uint8_t attr);
+  static void PutCell(std::uint8_t* cell, CellPart part, std::uint8_t value, std::uint8_t attr);
 
   VideoAdapter& adapter_;
 };

@@ -3,6 +3,7 @@
 // Every assignment keeps the first N bytes and drops the rest, so a value
 // never outgrows its variable. Bytes are opaque: nothing here is locale-aware.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,14 +52,22 @@ class CountedText {
 
   // Appends as much of the text as fits.
   constexpr CountedText& append(std::string_view text) {
-    for (char c : text) {
-      if (length_ == N) break;
-      bytes_[length_++] = c;
-    }
+    const std::size_t at = length_;
+    const std::size_t n = text.size() < N - at ? text.size() : N - at;
+    std::copy_n(text.data(), n, bytes_.data() + at);
+    length_ = static_cast<std::uint8_t>(at + n);
+    return *this;
+  }
+  // Appends count copies of c, as many as fit.
+  constexpr CountedText& append(std::size_t count, char c) {
+    const std::size_t at = length_;
+    const std::size_t n = count < N - at ? count : N - at;
+    std::fill_n(bytes_.data() + at, n, c);
+    length_ = static_cast<std::uint8_t>(at + n);
     return *this;
   }
   constexpr CountedText& operator+=(std::string_view text) { return append(text); }
-  constexpr CountedText& operator+=(char c) { return append(std::string_view(&c, 1)); }
+  constexpr CountedText& operator+=(char c) { return append(1, c); }
   constexpr void push_back(std::uint8_t c) {
     if (length_ < N) bytes_[length_++] = static_cast<char>(c);
   }

@@ -20,8 +20,7 @@ Text PadRight(std::string_view text, std::uint8_t width, char fill) {
   Text result;
   const std::size_t kept = std::min<std::size_t>(text.size(), width);
   result.append(text.substr(0, kept));
-  while (result.size() < width)
-    result += fill;
+  result.append(width - kept, fill);
   return result;
 }
 
@@ -29,8 +28,7 @@ Text PadLeft(std::string_view text, std::uint8_t width, char fill) {
   text = Cut255(text);
   if (text.size() > width) return Text(text.substr(0, width));
   Text result;
-  while (result.size() < width - text.size())
-    result += fill;
+  result.append(width - text.size(), fill);
   result.append(text);
   return result;
 }
