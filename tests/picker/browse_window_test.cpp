@@ -117,6 +117,20 @@ TEST_F(BrowseWindowTest, GoldenScreenOfTheDriverSettings) {
   EXPECT_EQ(Attr(35, 13), MakeAttr(9, 0));  // a file
 }
 
+TEST_F(BrowseWindowTest, HeaderKeyHintsFollowTheSettings) {
+  DirsAndFiles(1);
+  AllowToggle = 1;
+  Show();
+  EXPECT_EQ(Row(9, 63, 74), "Space Toggle");
+  EXPECT_EQ(Attr(63, 9), MakeAttr(14, 1));
+  EXPECT_EQ(Attr(69, 9), MakeAttr(11, 1));
+  AllowToggle = 0;
+  AllowHelp = 0;
+  Show();
+  EXPECT_EQ(Row(9, 6, 32), std::string(27, ' '));
+  EXPECT_EQ(Row(9, 63, 74), std::string(12, ' '));
+}
+
 TEST_F(BrowseWindowTest, DetailViewGolden) {
   state.DetailView = true;
   state.Columns = 1;
