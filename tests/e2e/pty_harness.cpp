@@ -153,7 +153,7 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
     const rlimit no_core{0, 0};  // a crash under test leaves no core file
     (void)::setrlimit(RLIMIT_CORE, &no_core);
     ::execve(child_argv[0], child_argv.data(), child_env.data());
-    std::fprintf(stderr, "exec %s: %s\n", child_argv[0], std::strerror(errno));
+    (void)std::fprintf(stderr, "exec %s: %s\n", child_argv[0], std::strerror(errno));
     ::_exit(127);
   }
   (void)::fcntl(master, F_SETFD, FD_CLOEXEC);

@@ -100,7 +100,7 @@ void OnStop(int /*sig*/) {
     (void)::tcsetattr(plan.fd, TCSAFLUSH, &plan.original);
     suspended = 1;
   }
-  std::signal(SIGTSTP, SIG_DFL);
+  (void)std::signal(SIGTSTP, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);

@@ -76,7 +76,7 @@ void HostTerminal::Break() {
 void HostTerminal::HangUp() {
   // The terminal is gone: end as a hang-up signal would.
   Restore();
-  std::signal(SIGHUP, SIG_DFL);
+  (void)std::signal(SIGHUP, SIG_DFL);
   (void)std::raise(SIGHUP);
   std::_Exit(129);
 }
