@@ -13,9 +13,11 @@ constexpr std::size_t kMarkWindow = 128;
 }  // namespace
 
 CountedText<77> RuleLine() {
-  CountedText<77> line;
-  while (!line.full())
-    line.push_back(0xC4);
+  static const CountedText<77> line = [] {
+    CountedText<77> rule;
+    rule.append(77, '\xC4');
+    return rule;
+  }();
   return line;
 }
 

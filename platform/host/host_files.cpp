@@ -29,13 +29,12 @@ class Descriptor {
 };
 
 // Opens without blocking and keeps the descriptor only for a regular file.
+// O_NONBLOCK stays set: it changes nothing for reads and writes of a regular file.
 int OpenRegular(const char* path, int flags, mode_t mode) {
   Descriptor fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
   if (fd.get() < 0) return -1;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  const int status = ::fcntl(fd.get(), F_GETFL);
-  if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return -1;
   return fd.release();
 }
 
@@ -79,16 +78,18 @@ class HostInputFile final : public InputFile {
  private:
   static constexpr std::size_t kWindow = 16 * 1024;
 
-  // A position at the window's end counts as inside when the window is short:
-  // that is the end of the file.
+  // A position at or past the window's end is read anew: a read there that
+  // gives nothing is the end of the file.
   [[nodiscard]] bool InWindow(std::uint64_t at) const {
-    if (!filled_ || at < window_start_) return false;
-    const std::uint64_t end = window_start_ + window_size_;
-    return at < end || (at == end && window_size_ < kWindow);
+    return filled_ && at >= window_start_ && at - window_start_ < window_size_;
   }
 
+  // One read of the window at `at`; a short one is the end of the file.
   bool Fill(std::uint64_t at) {
-    const ssize_t n = PreadFully(fd_.get(), window_.data(), kWindow, static_cast<off_t>(at));
+    ssize_t n;
+    do {
+      n = ::pread(fd_.get(), window_.data(), kWindow, static_cast<off_t>(at));
+    } while (n < 0 && errno == EINTR);
     if (n < 0) return false;
     window_start_ = at;
     window_size_ = static_cast<std::size_t>(n);
