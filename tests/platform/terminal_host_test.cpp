@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/host_platform.h"
+#include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/detail/terminal_input.h"
 #include "platform/host/terminal/host_mouse.h"
 #include "platform/host/terminal/terminfo.h"
@@ -271,6 +272,38 @@ TEST(TerminalProfile, Utf8Codeset) {
   EXPECT_FALSE(IsUtf8Codeset("ISO-8859-1"));
   EXPECT_FALSE(IsUtf8Codeset(""));
   EXPECT_FALSE(IsUtf8Codeset(nullptr));
+}
+
+TEST(CursorShape, BiosShapesAsTerminalCursors) {
+  struct Case {
+    std::uint8_t row, column;
+    std::uint16_t cx;
+    bool mono;
+    bool visible, block;
+  };
+  const Case cases[] = {
+      {0, 0, 0x0607, false, true, false},      // colour underline (CursorLine)
+      {0, 0, 0x0407, false, true, true},       // colour half block (CursorHalf)
+      {0, 0, 0x0007, false, true, true},       // full block
+      {0, 0, 0x0C0D, true, true, false},       // mode 7 underline
+      {0, 0, 0x080D, true, true, true},        // mode 7 half block
+      {0, 0, 0x2000, false, false, false},     // CursorOff
+      {0, 0, 0x2607, false, false, false},     // bit 5 of CH alone hides it
+      {0, 0, 0x0706, false, false, false},     // top below bottom
+      {24, 79, 0x0607, false, true, false},    // the last cell
+      {0, 0xFF, 0x0607, false, false, false},  // column 0 placed without a check
+      {25, 0, 0x0607, false, false, false},    // below the page
+  };
+  for (const Case& c : cases) {
+    const CursorView view = detail::CursorViewOf(c.row, c.column, c.cx, c.mono, 25);
+    EXPECT_EQ(view.visible, c.visible)
+        << std::hex << "cx=" << c.cx << " at " << int{c.column} << "," << int{c.row};
+    if (c.visible) {
+      EXPECT_EQ(view.block, c.block) << std::hex << "cx=" << c.cx;
+    }
+    EXPECT_EQ(view.col, c.column + 1);
+    EXPECT_EQ(view.row, c.row + 1);
+  }
 }
 
 TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {

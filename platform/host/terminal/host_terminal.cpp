@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/signals.h"
 
 namespace quento {
@@ -152,18 +153,7 @@ void HostTerminal::SetCursorType(std::uint16_t cx) {
 }
 
 CursorView HostTerminal::Cursor() const {
-  const int top = (cursor_type_ >> 8) & 0x1F;
-  const int bottom = cursor_type_ & 0x1F;
-  const int cell_lines = Monochrome() ? 14 : 8;
-  CursorView view;
-  view.col = cursor_column_ + 1;
-  view.row = cursor_row_ + 1;
-  // Bit 5 of CH switches the BIOS cursor off; a start below the end shows
-  // none on a VGA either.
-  view.visible = (cursor_type_ & 0x2000) == 0 && top <= bottom &&
-                 view.col <= static_cast<int>(ScreenColumns) && view.row <= PageRows;
-  view.block = (bottom - top + 1) * 4 > cell_lines;
-  return view;
+  return detail::CursorViewOf(cursor_row_, cursor_column_, cursor_type_, Monochrome(), PageRows);
 }
 
 void HostTerminal::ResetMode(std::uint16_t /*mode*/) {
