@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakes/relative_dos_file_system.h"
 #include "tests/fakes/manual_clock.h"
 #include "tests/fakes/recording_run_display.h"
+#include "tests/fakes/relative_dos_file_system.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento {

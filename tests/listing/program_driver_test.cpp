@@ -7,12 +7,8 @@
 #include "picker/picker_settings.h"
 #include "screen/edit_settings.h"
 #include "tests/fakes/budget_memory.h"
-#include "tests/fakes/fake_cursor.h"
+#include "tests/fakes/fake_console.h"
 #include "tests/fakes/relative_dos_file_system.h"
-#include "tests/fakes/fake_video.h"
-#include "tests/fakes/manual_clock.h"
-#include "tests/fakes/recording_speaker.h"
-#include "tests/fakes/scripted_keyboard.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento {
@@ -34,21 +30,20 @@ TEST(DirectoryOfPick, CutsAPickedPathBackToItsDirectory) {
   };
   const Case cases[] = {
       {"C:\\DATA\\OLD.ZIP", "C:\\DATA\\"},
-      {"C:\\ARCHIVES", "C:\\ARCHIVES\\"},       // no '.': a directory
-      {"C:\\OLD.ARC\\NEW", "C:\\OLD.ARC\\"},     // a '.' anywhere cuts back
+      {"C:\\ARCHIVES", "C:\\ARCHIVES\\"},     // no '.': a directory
+      {"C:\\OLD.ARC\\NEW", "C:\\OLD.ARC\\"},  // a '.' anywhere cuts back
       {"C:\\DATA\\", "C:\\DATA\\"},
-      {"C:X.ZIP", "C:\\WORK\\"},                 // the current directory of C:
-      {"A:X.ZIP", "A:\\"},                       // a drive that is not ready
+      {"C:X.ZIP", "C:\\WORK\\"},  // the current directory of C:
+      {"A:X.ZIP", "A:\\"},        // a drive that is not ready
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DirectoryOfPick(c.picked, fs), c.directory) << c.picked;
   }
 }
 
-class ProgramDriverTest : public ::testing::Test {
+class ProgramDriverTest : public ::testing::Test, public FakeConsole {
  protected:
   void SetUp() override {
-    adapter.vga_state_answer = 0x1C;
     fs.AddDirectory("C:\\ZIPS");
     fs.SetCurrent('C', "C:\\ZIPS");
     ZipBuilder zip;
@@ -56,18 +51,7 @@ class ProgramDriverTest : public ::testing::Test {
     fs.AddFileBytes("C:\\ZIPS\\A.ZIP", zip.Bytes());
     mouse.vector_installed = false;
   }
-  std::string Row(int row) { return RowText(adapter.page, row); }
 
-  FakeVideoAdapter adapter;
-  Video video{adapter};
-  FakeCursor cursor;
-  ScreenControl screen{video, cursor, cursor};
-  ScriptedKeyboard keyboard;
-  ScriptedMouse mouse;
-  ManualClock clock;
-  KeyboardInput input{keyboard, mouse, clock};
-  RecordingSpeaker speaker;
-  LineEditor editor{video, screen, input, speaker};
   RelativeDosFileSystem fs;
   BudgetMemory memory{1 << 20};
   ProgramDriver driver{{video, screen, input, editor, speaker, clock, fs, memory}};
@@ -122,8 +106,8 @@ TEST_F(ProgramDriverTest, TheTitleScreen) {
   (void)driver.DoCycle();
   EXPECT_EQ(Row(1), std::string(80, '\xB0'));
   EXPECT_EQ(CellAttr(adapter.page, 1, 1), 0x08);
-  EXPECT_EQ(Row(3).substr(4, 72), "\xBA" + std::string(31, ' ') + "QUENTO" +
-                                       std::string(33, ' ') + "\xBA");
+  EXPECT_EQ(Row(3).substr(4, 72),
+            "\xBA" + std::string(31, ' ') + "QUENTO" + std::string(33, ' ') + "\xBA");
   EXPECT_EQ(Row(4).substr(20, 38), ProgramDescription);
   EXPECT_EQ(Row(5).substr(15, 48), MakerNotice);
   EXPECT_EQ(CellAttr(adapter.page, 16, 5), 0x1B);

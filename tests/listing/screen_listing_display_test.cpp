@@ -4,26 +4,14 @@
 
 #include <string>
 
-#include "tests/fakes/fake_cursor.h"
-#include "tests/fakes/fake_video.h"
-#include "tests/fakes/manual_clock.h"
-#include "tests/fakes/recording_speaker.h"
-#include "tests/fakes/scripted_keyboard.h"
+#include "tests/fakes/fake_console.h"
 
 namespace quento {
 namespace {
 
-class ScreenListingDisplayTest : public ::testing::Test {
+class ScreenListingDisplayTest : public ::testing::Test, public FakeConsole {
  protected:
-  void SetUp() override {
-    adapter.vga_state_answer = 0x1C;
-    video.InitVideo();
-    FillPage(adapter.page, '\xB0', 0x08);
-  }
-  std::string Row(int row, int from = 1, int to = 80) {
-    return RowText(adapter.page, row, from, to);
-  }
-  std::uint8_t Attr(int col, int row) { return CellAttr(adapter.page, col, row); }
+  void SetUp() override { FillPage(adapter.page, '\xB0', 0x08); }
   // The column where WriteCentred puts a text: 40 - n div 2.
   static int Centre(const std::string& text) { return 40 - static_cast<int>(text.size()) / 2; }
   void ExpectCentred(int row, const std::string& text, std::uint8_t attr) {
@@ -32,16 +20,6 @@ class ScreenListingDisplayTest : public ::testing::Test {
     EXPECT_EQ(Attr(col, row), attr) << text;
   }
 
-  FakeVideoAdapter adapter;
-  Video video{adapter};
-  FakeCursor cursor;
-  ScreenControl screen{video, cursor, cursor};
-  ScriptedKeyboard keyboard;
-  ScriptedMouse mouse;
-  ManualClock clock;
-  KeyboardInput input{keyboard, mouse, clock};
-  RecordingSpeaker speaker;
-  LineEditor editor{video, screen, input, speaker};
   ScreenListingDisplay display{video, clock, editor};
 };
 

@@ -365,7 +365,7 @@ TEST_F(DirectoryMovesTest, APathThatWouldNotFitIsRefused) {
   ASSERT_EQ(Names(), (std::vector<std::string>{"..", "SUBDIR", "A.ZIP", "ABCDEFGH.ZIP"}));
   Run({KeyRight, KeyEnter, KeyRight, KeyRight, KeyEnter});
   EXPECT_EQ(state.CurrentDir, deep);
-  EXPECT_EQ(speaker.tones, (std::vector<std::pair<unsigned, unsigned>>{{800, 200}, {800, 200}}));
+  EXPECT_EQ(speaker.tones, (std::vector<RecordedTone>{{800, 200}, {800, 200}}));
   EXPECT_EQ(state.ResultPath, "");
   EXPECT_EQ(Run({KeyLeft, KeyEnter}, false), 0);
   EXPECT_EQ(state.ResultPath, deep + "A.ZIP");

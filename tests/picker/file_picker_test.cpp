@@ -57,8 +57,8 @@ TEST_F(PickFileTest, EnterOnAFileReturnsItsPath) {
   EXPECT_EQ(Plain(RowText(keys.snapshots[0], 8, 5, 76)), "+" + std::string(70, '-') + "+");
   EXPECT_EQ(Plain(RowText(keys.snapshots[0], 23, 5, 76)), "+" + std::string(70, '-') + "+");
   EXPECT_EQ(RowText(keys.snapshots[0], 13, 20, 27), " A.ZIP  ");
-  ASSERT_FALSE(cursor.types.empty());
-  EXPECT_EQ(cursor.types.front(), 0x2000);
+  ASSERT_FALSE(cursor.cursor_types.empty());
+  EXPECT_EQ(cursor.cursor_types.front(), 0x2000);
 }
 
 TEST_F(PickFileTest, EscapeCancels) {
@@ -83,7 +83,7 @@ TEST_F(PickFileTest, NoMemoryForTheScreenCopy) {
   EXPECT_EQ(Pick(), "");
   EXPECT_EQ(code, PickOutOfMemory);
   EXPECT_EQ(adapter.page.bytes, before.bytes);
-  EXPECT_TRUE(cursor.types.empty());  // the cursor was not touched
+  EXPECT_TRUE(cursor.cursor_types.empty());  // the cursor was not touched
   EXPECT_EQ(files.find_first_calls, 0);
   EXPECT_TRUE(memory.Balanced());
 }
@@ -152,8 +152,8 @@ TEST_F(PickFileTest, AnUnreadableStartDirectory) {
   EXPECT_EQ(Pick(), "");
   EXPECT_EQ(code, PickNoStartDir);
   ExpectGivenBack();
-  ASSERT_EQ(cursor.types.size(), 2u);  // hidden, then its shape back
-  EXPECT_EQ(cursor.types.back(), 0x0607);
+  ASSERT_EQ(cursor.cursor_types.size(), 2u);  // hidden, then its shape back
+  EXPECT_EQ(cursor.cursor_types.back(), 0x0607);
 }
 
 TEST_F(PickFileTest, AStartDirectoryTooLongToHoldGives99) {
@@ -174,7 +174,7 @@ TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
   EXPECT_EQ(Plain(Row(8, 5, 76)), "+" + std::string(70, '-') + "+");
   EXPECT_EQ(cursor.cursor.row, 4);
   EXPECT_EQ(cursor.cursor.column, 9);
-  EXPECT_EQ(cursor.types.back(), 0x0607);
+  EXPECT_EQ(cursor.cursor_types.back(), 0x0607);
   EXPECT_TRUE(memory.Balanced());
 }
 

@@ -233,7 +233,7 @@ TEST_F(NamePromptsTest, ChangeDirPromptUndoesAnEmptyResultWithATone) {
   keys.Text("c:\\nowhere\\*.zip\r");
   keys.Code(KeyEsc);
   Browse();
-  EXPECT_EQ(speaker.tones, (std::vector<std::pair<unsigned, unsigned>>{{800, 200}}));
+  EXPECT_EQ(speaker.tones, (std::vector<RecordedTone>{{800, 200}}));
   EXPECT_EQ(state.CurrentDir, "C:\\ZIPS\\");
   EXPECT_EQ(state.SearchMask, "*.zip");
   EXPECT_EQ(state.MaskSpec, "C:\\NOWHERE\\*.ZIP");

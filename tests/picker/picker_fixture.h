@@ -23,9 +23,11 @@
 #include "screen/screen_control.h"
 #include "screen/video.h"
 #include "tests/fakes/budget_memory.h"
+#include "tests/fakes/fake_cursor.h"
 #include "tests/fakes/fake_dos_file_system.h"
 #include "tests/fakes/fake_video.h"
 #include "tests/fakes/manual_clock.h"
+#include "tests/fakes/recording_speaker.h"
 
 namespace quento::testing {
 
@@ -107,29 +109,6 @@ class ScriptedInput : public Keyboard, public MouseDriver {
   static std::uint16_t Pixel(int cell) { return static_cast<std::uint16_t>(cell * 8 + 7); }
 };
 
-class RecordingTones : public Speaker {
- public:
-  void Tone(unsigned hz, unsigned ms) override { tones.push_back({hz, ms}); }
-  std::vector<std::pair<unsigned, unsigned>> tones;
-};
-
-// A BIOS cursor that keeps what it is given.
-class KeptCursor : public CursorBios {
- public:
-  void SetCursorPosition(std::uint8_t, std::uint8_t row, std::uint8_t column) override {
-    cursor.row = row;
-    cursor.column = column;
-  }
-  BiosCursor ReadCursor(std::uint8_t) override { return cursor; }
-  void SetCursorType(std::uint16_t cx) override {
-    cursor.top = static_cast<std::uint8_t>(cx >> 8);
-    cursor.bottom = static_cast<std::uint8_t>(cx & 0xFF);
-    types.push_back(cx);
-  }
-  BiosCursor cursor{4, 9, 6, 7};
-  std::vector<std::uint16_t> types;
-};
-
 // The program driver's picker settings.
 inline void DriverSettings() {
   ResetPickerSettings(true);
@@ -176,6 +155,7 @@ class PickerTest : public ::testing::Test {
   PickerTest() {
     adapter.vga_state_answer = 0x1C;  // a VGA: no retrace waits
     video.InitVideo();
+    cursor.cursor = {4, 9, 6, 7};
     input.MousePresent = true;
     input.MouseRowThreshold = 1;
     input.MouseColThreshold = 3;
@@ -235,13 +215,12 @@ class PickerTest : public ::testing::Test {
 
   FakeVideoAdapter adapter;
   Video video{adapter};
-  KeptCursor cursor;
-  ConsoleLayer console;
-  ScreenControl screen{video, cursor, console};
+  FakeCursor cursor;
+  ScreenControl screen{video, cursor, cursor};
   ScriptedInput keys;
   ManualClock clock;
   KeyboardInput input{keys, keys, clock};
-  RecordingTones speaker;
+  RecordingSpeaker speaker;
   LineEditor editor{video, screen, input, speaker};
   FakeDosFileSystem files;
   BudgetMemory memory;

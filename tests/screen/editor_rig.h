@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/line_editor.h"
-#include "tests/fakes/fake_cursor.h"
-#include "tests/fakes/fake_video.h"
-#include "tests/fakes/manual_clock.h"
-#include "tests/fakes/recording_speaker.h"
-#include "tests/fakes/scripted_keyboard.h"
+#include "tests/fakes/fake_console.h"
 
 namespace quento {
 
@@ -62,10 +57,8 @@ inline std::vector<Input> Typed(std::string_view text) {
   return inputs;
 }
 
-struct EditorRig {
+struct EditorRig : FakeConsole {
   EditorRig() {
-    adapter.vga_state_answer = 0x1C;
-    video.InitVideo();
     FillPage(adapter.page, ' ', 0x07);
     input.Start();  // a mouse is present; thresholds 1 and 1
     input.MouseColThreshold = 3;
@@ -86,21 +79,7 @@ struct EditorRig {
     }
   }
 
-  [[nodiscard]] std::string Row(int row, int from = 1, int to = 80) const {
-    return RowText(adapter.page, row, from, to);
-  }
   [[nodiscard]] int Beeps() const { return static_cast<int>(speaker.tones.size()); }
-
-  FakeVideoAdapter adapter;
-  Video video{adapter};
-  FakeCursor cursor;
-  ScreenControl screen{video, cursor, cursor};
-  ScriptedKeyboard keyboard;
-  ScriptedMouse mouse;
-  ManualClock clock;
-  KeyboardInput input{keyboard, mouse, clock};
-  RecordingSpeaker speaker;
-  LineEditor editor{video, screen, input, speaker};
 };
 
 }  // namespace quento
