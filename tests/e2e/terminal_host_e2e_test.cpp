@@ -181,6 +181,41 @@ TEST_F(TerminalHostE2E, KeysTypedAheadOfTheExitDoNotReachTheShell) {
   EXPECT_EQ(s.WaitForExit(), 0);
 }
 
+TEST_F(TerminalHostE2E, GarbageInputIsSurvived) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  // Random bytes, escape sequences and mouse reports, without the keys that
+  // end or suspend the program.
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1103515245U + 12345U) >> 16; };
+  const std::string pieces[] = {
+      "\x1b", "\x1b[",   "\x1b[<", "\x1bO", ";", "M", "m", "~", "\x1b[<0;99999999;5M",
+      "\xc3", "\xe2\x95"};
+  for (int chunk = 0; chunk < 40; ++chunk) {
+    std::string bytes;
+    while (bytes.size() < 500) {
+      if (next() % 4 == 0) {
+        bytes += pieces[next() % std::size(pieces)];
+        continue;
+      }
+      const auto byte = static_cast<char>(next() & 0xFF);
+      if (byte == '\x03' || byte == '\x1a' || byte == 'q' || byte == 'Q') continue;
+      bytes += byte;
+    }
+    ASSERT_TRUE(s.Send(bytes));
+    s.Pump(5);
+  }
+  s.Pump(100);  // past any escape timeout
+  // A press without its release holds the button down, and a held button
+  // repeats its code ahead of the keys; the terminal's next report with no
+  // button held lets the keys through again.
+  s.Send(PtySession::MouseReport(35, 40, 13, true));
+  s.Pump(300);
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0) << s.ScreenText();
+  ExpectSaneTerminal(s);
+}
+
 TEST_F(TerminalHostE2E, CtrlCEndsWith255AndASaneTerminal) {
   PtySession& s = Start();
   ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,19 @@ TEST(HostMouse, PointerStaysOnTheVirtualScreen) {
   EXPECT_EQ(r.x, 639);
   EXPECT_EQ(r.y, 199);
   mouse.Report(Motion(100, 50));
+  mouse.Report(Motion(1, 1));
+  r = mouse.ReadState();
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+}
+
+TEST(HostMouse, ReportsFarOutsideAnyTerminalAreHarmless) {
+  HostMouse mouse;
+  mouse.Report(Motion(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()));
+  mouse.Report(Motion(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+  MouseReading r = mouse.ReadState();
+  EXPECT_EQ(r.x, 639);
+  EXPECT_EQ(r.y, 199);
   mouse.Report(Motion(1, 1));
   r = mouse.ReadState();
   EXPECT_EQ(r.x, 0);

@@ -19,12 +19,16 @@ HostMouse::HostMouse(int rows) : max_y_(std::max(rows, 1) * PixelsPerCell - 1) {
 }
 
 void HostMouse::Report(const TerminalMouse& report) {
+  // Cells come from outside bytes: kept to a range where the distances
+  // below cannot overflow.
+  const int col = std::clamp(report.col, 1, MaxReportedCell);
+  const int row = std::clamp(report.row, 1, MaxReportedCell);
   if (have_real_) {
-    MoveBy((report.col - real_col_) * PixelsPerCell, (report.row - real_row_) * PixelsPerCell);
+    MoveBy((col - real_col_) * PixelsPerCell, (row - real_row_) * PixelsPerCell);
   }
   have_real_ = true;
-  real_col_ = report.col;
-  real_row_ = report.row;
+  real_col_ = col;
+  real_row_ = row;
   if (report.wheel != 0) {
     pending_notches_ =
         std::clamp(pending_notches_ + report.wheel, -MaxPendingNotches, MaxPendingNotches);

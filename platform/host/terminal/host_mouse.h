@@ -29,6 +29,8 @@ class HostMouse {
   // not go on scrolling long after the wheel stopped.
   static constexpr int MaxPendingNotches = 8;
   static constexpr int PixelsPerCell = 8;
+  // Reported cells beyond this are taken as this (no terminal is so large).
+  static constexpr int MaxReportedCell = 10000;
 
   explicit HostMouse(int rows = 25);
 
