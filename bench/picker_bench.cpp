@@ -183,6 +183,6 @@ int main(int argc, char** argv) {
   quento::DriverSettings();
   quento::FirstPageBenchmarks(count);
   quento::SortBenchmarks();
-  std::printf("reproduce: build-picker/bench/picker_bench %d\n", count);
+  std::printf("reproduce: build/bench/picker_bench %d\n", count);
   return 0;
 }

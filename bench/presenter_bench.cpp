@@ -3,7 +3,7 @@
 // unchanged frame. Goals: the bar move under 80 bytes, the full page under
 // 16 KiB, the unchanged frame nothing at all.
 //
-//   cmake --build build-termcore --target presenter_bench && ./build-termcore/bench/presenter_bench
+//   cmake --build build --target presenter_bench && ./build/bench/presenter_bench
 
 #include <chrono>
 #include <cstdint>
@@ -115,8 +115,8 @@ int main() {
       "presenter bytes for a typical page (goals: bar move < 80, full page < 16384, "
       "unchanged 0)");
   std::puts(
-      "  command: cmake --build build-termcore --target presenter_bench && "
-      "./build-termcore/bench/presenter_bench");
+      "  command: cmake --build build --target presenter_bench && "
+      "./build/bench/presenter_bench");
   const struct {
     const char* name;
     TerminalCaps caps;
