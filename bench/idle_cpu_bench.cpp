@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   const rusage& use = session->Usage();
   const double whole = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
                        static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-  std::printf("idle CPU while waiting for a key: %.3f s in %d s = %.2f%% (goal: under 1%%)\n",
-              idle, seconds, 100.0 * idle / seconds);
+  std::printf("idle CPU while waiting for a key: %.3f s in %d s = %.2f%% (goal: under 1%%)\n", idle,
+              seconds, 100.0 * idle / seconds);
   std::printf("whole run (start-up, %d s idle, exit): %.3f s CPU (getrusage)\n", seconds, whole);
   std::printf("command: %s %d\n", argv[0], seconds);
   return 0;

@@ -7,7 +7,6 @@ target_sources(quento_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/terminal/terminfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/host_terminal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/detail/terminal_input.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal/detail/host_terminal_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_platform.cpp)
 
 find_package(PkgConfig REQUIRED)
