@@ -3,7 +3,7 @@
 // the CPU it used in that time (user + system, from the child's CPU clock and, over the
 // whole run, from getrusage of the child) is printed. Goal: under 1%.
 //
-//   idle_cpu_bench [seconds]
+//   cmake --build build --target idle_cpu_bench && ./build/bench/idle_cpu_bench [seconds]
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   std::printf("idle CPU while waiting for a key: %.3f s in %d s = %.2f%% (goal: under 1%%)\n", idle,
               seconds, 100.0 * idle / seconds);
   std::printf("whole run (start-up, %d s idle, exit): %.3f s CPU (getrusage)\n", seconds, whole);
-  std::printf("command: %s %d\n", argv[0], seconds);
+  std::printf(
+      "command: cmake --build build --target idle_cpu_bench && ./build/bench/idle_cpu_bench %d\n",
+      seconds);
   return 0;
 }
