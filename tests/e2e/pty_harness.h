@@ -3,6 +3,15 @@
 // terminal emulator (libvterm): send keys and mouse reports, wait until a
 // text shows, read cells with their colours, resize, wait for the exit.
 // For end-to-end tests of full-screen programs; one child per session.
+//
+//   std::string error;
+//   auto s = PtySession::Start({"/path/to/program"}, PtyOptions{}, error);
+//   ASSERT_TRUE(s) << error;
+//   ASSERT_TRUE(s->WaitForText("Your name:")) << s->ScreenText();
+//   s->Send("ann\r");                                   // keys as a terminal sends them
+//   s->Send(PtySession::MouseReport(0, 40, 13, true));  // left button down at (40, 13)
+//   EXPECT_EQ(s->Cell(10, 3).text, "╔");
+//   EXPECT_EQ(s->WaitForExit(), 0);
 
 #include <sys/resource.h>
 #include <sys/types.h>
