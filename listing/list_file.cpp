@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace quento {
 namespace {
@@ -26,7 +27,7 @@ std::string_view ListFile::FileName() const {
 }
 
 bool ListFile::WriteListLine(std::string_view text) {
-  const CountedText<255> line(text);
+  const std::string_view line = text.substr(0, 255);
   const std::string_view name = FileName();
   if (!file_ || open_name_ != name) {
     Close();
@@ -36,9 +37,8 @@ bool ListFile::WriteListLine(std::string_view text) {
     return false;
   }
 
-  std::array<std::byte, 257> bytes{};
-  std::transform(line.view().begin(), line.view().end(), bytes.begin(),
-                 [](char c) { return static_cast<std::byte>(c); });
+  std::array<std::byte, 257> bytes;  // NOLINT: only the line's bytes are used
+  std::memcpy(bytes.data(), line.data(), line.size());
   bytes[line.size()] = std::byte{'\r'};
   bytes[line.size() + 1] = std::byte{'\n'};
   const std::span<const std::byte> out(bytes.data(), line.size() + 2);
@@ -49,7 +49,7 @@ bool ListFile::WriteListLine(std::string_view text) {
     return false;
   }
   size_ += out.size();
-  mark_may_stand_ = line.view().find('\x1A') != std::string_view::npos;
+  mark_may_stand_ = line.find('\x1A') != std::string_view::npos;
   return true;
 }
 

@@ -86,7 +86,8 @@ class CountedText {
   }
 
  private:
-  std::array<char, N> bytes_{};
+  // Only the first length_ bytes are ever read; the rest are left as they are.
+  std::array<char, N> bytes_;
   std::uint8_t length_ = 0;
 };
 

@@ -71,19 +71,17 @@ std::uint8_t LastPos(char ch, std::string_view text) {
 }
 
 CountedText<20> IntToText(std::int64_t value) {
-  std::array<char, 20> digits{};
-  std::size_t n = 0;
-  // Work on the negative magnitude so that the most negative value needs no special case.
-  std::int64_t rest = value < 0 ? value : -value;
+  // Digits from the right end of the buffer; the magnitude in unsigned
+  // arithmetic, so that the most negative value needs no special case.
+  std::array<char, 20> buffer;  // NOLINT: only the written tail is used
+  std::size_t at = buffer.size();
+  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
   do {
-    digits[n++] = static_cast<char>('0' - rest % 10);
+    buffer[--at] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  CountedText<20> result;
-  if (value < 0) result += '-';
-  while (n > 0)
-    result += digits[--n];
-  return result;
+  if (value < 0) buffer[--at] = '-';
+  return CountedText<20>(std::string_view(buffer.data() + at, buffer.size() - at));
 }
 
 namespace {
@@ -129,66 +127,97 @@ bool RoundUp(std::array<char, 16>& kept, int count, char next) {
 
 }  // namespace
 
-Text RealToText(double value, std::uint8_t decimals) {
-  if (std::isnan(value)) return Text("NaN");
-  if (std::isinf(value)) return Text(value < 0 ? "-Inf" : "Inf");
-  const int d = std::min<int>(decimals, kMaxSignificant);
-  const double m = std::fabs(value);
-  if (d == 0 && m < 1e11) {
-    // Whole numbers of up to 11 digits: std::round is exact and rounds half away from zero.
-    Text result;
-    if (value < 0) result += '-';
-    result.append(IntToText(static_cast<std::int64_t>(std::round(m))).view());
-    return result;
-  }
+namespace {
 
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr std::array<std::uint64_t, 12> kPowersOfTen = {
+    1ULL,          10ULL,          100ULL,          1000ULL,
+    10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
+    100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
+
+// Appends the digits of m rounded half away from zero at d places, when that
+// keeps at most 11 significant digits (m below 10^(11 - d)); false otherwise.
+// Exact: m is M x 2^E with a 53-bit M, so m x 10^d + 1/2 is computed in
+// 128-bit integers and shifted down.
+bool AppendExactFixed(double m, int d, Text& out) {
+  if (m >= static_cast<double>(kPowersOfTen[static_cast<std::size_t>(11 - d)])) return false;
+  Uint128 rounded = 0;
+  if (m >= 1e-12) {  // anything smaller rounds to 0 at 11 places
+    int e = 0;
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(m, &e), 53));
+    const int shift = 53 - e;  // m = mantissa / 2^shift, 16 <= shift <= 93 here
+    const Uint128 scaled =
+        static_cast<Uint128>(mantissa) * kPowersOfTen[static_cast<std::size_t>(d)];
+    rounded = (scaled + (static_cast<Uint128>(1) << (shift - 1))) >> shift;
+  }
+  const auto whole = static_cast<std::uint64_t>(rounded);
+  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(d)];
+  out.append(IntToText(static_cast<std::int64_t>(whole / unit)).view());
+  if (d > 0) {
+    out += '.';
+    out.append(PadLeft(IntToText(static_cast<std::int64_t>(whole % unit)).view(),
+                       static_cast<std::uint8_t>(d), '0')
+                   .view());
+  }
+  return true;
+}
+
+// Appends the digits of m > 0 rounded at d places or at the 11th significant
+// digit, from its exact decimal expansion.
+void AppendDecimalFixed(double m, int d, Text& out) {
   // Kept digits and the power of ten of the first one.
   std::array<char, 16> kept{};
   int count = 0;
   int first = 0;
-  if (m != 0) {
-    ExactDecimal exact;
-    Decompose(m, exact);
-    first = exact.exponent;
-    count = std::min(first + 1 + d, kMaxSignificant);
-    if (count >= 0) {
-      for (int i = 0; i < count; ++i)
-        kept[i] = exact.digits[i];
-      const char next = exact.digits[count];
-      if (RoundUp(kept, count, next)) {
-        // 9.99.. became 10.0..: a leading 1, the rest zeros.
-        kept[0] = '1';
-        for (int i = 1; i < count; ++i)
-          kept[i] = '0';
-        if (count == 0) count = 1;
-        ++first;
-      } else if (count == 0) {
-        first = 0;  // below half of the last place: zero
-      }
-    } else {
-      count = 0;
+  ExactDecimal exact;
+  Decompose(m, exact);
+  first = exact.exponent;
+  count = std::min(first + 1 + d, kMaxSignificant);
+  if (count >= 0) {
+    for (int i = 0; i < count; ++i)
+      kept[i] = exact.digits[i];
+    if (RoundUp(kept, count, exact.digits[count])) {
+      // 9.99.. became 10.0..: a leading 1, the rest zeros.
+      kept[0] = '1';
+      for (int i = 1; i < count; ++i)
+        kept[i] = '0';
+      if (count == 0) count = 1;
+      ++first;
+    } else if (count == 0) {
+      first = 0;  // below half of the last place: zero
     }
+  } else {
+    count = 0;
   }
   // The digit at power p of ten, or '0' where none is kept.
   auto digit_at = [&](int p) -> char {
     const int i = first - p;
     return (i >= 0 && i < count) ? kept[i] : '0';
   };
-
-  Text result;
-  if (value < 0) result += '-';
-  const bool whole_zero = count == 0 || first < 0;
-  if (whole_zero) {
-    result += '0';
+  if (count == 0 || first < 0) {
+    out += '0';
   } else {
     for (int p = first; p >= 0; --p)
-      result += digit_at(p);
+      out += digit_at(p);
   }
   if (d > 0) {
-    result += '.';
+    out += '.';
     for (int p = -1; p >= -d; --p)
-      result += digit_at(p);
+      out += digit_at(p);
   }
+}
+
+}  // namespace
+
+Text RealToText(double value, std::uint8_t decimals) {
+  if (std::isnan(value)) return Text("NaN");
+  if (std::isinf(value)) return Text(value < 0 ? "-Inf" : "Inf");
+  const int d = std::min<int>(decimals, kMaxSignificant);
+  const double m = std::fabs(value);
+  Text result;
+  if (value < 0) result += '-';
+  if (!AppendExactFixed(m, d, result)) AppendDecimalFixed(m, d, result);
   if (decimals == 255) {
     Text stripped = StripText('R', '0', result);
     if (!stripped.empty() && stripped.back() == '.') stripped.pop_back();

@@ -98,7 +98,7 @@ class HostInputFile final : public InputFile {
   }
 
   Descriptor fd_;
-  std::array<std::byte, kWindow> window_{};
+  std::array<std::byte, kWindow> window_;  // NOLINT: filled by each read before use
   std::uint64_t window_start_ = 0;
   std::size_t window_size_ = 0;
   bool filled_ = false;
