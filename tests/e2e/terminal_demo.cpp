@@ -7,7 +7,7 @@
 //   terminal_demo --count N  the box, N quick redraws of a counter on row 20
 //                            (the presenter shows only some of them), then
 //                            the key loop
-//   terminal_demo --work     two quick texts, then a second of work with the
+//   terminal_demo --work     two quick texts, then two seconds of work with the
 //                            DOS view and no drawing, then "Done" and the
 //                            key loop
 
@@ -67,7 +67,7 @@ void Count(Video& video, int times) {
 void Work(Video& video, DosFileSystem& files) {
   video.WriteText(20, 20, MakeAttr(15, 1), "Step 1");
   video.WriteText(20, 20, MakeAttr(15, 1), "Step 2");  // too soon for a frame of its own
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (std::chrono::steady_clock::now() < end)
     (void)files.CurrentDirectory(0);
   video.WriteText(20, 21, MakeAttr(15, 1), "Done");

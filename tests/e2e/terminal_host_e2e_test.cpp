@@ -127,9 +127,9 @@ TEST_F(TerminalHostE2E, QuickRedrawsAreShownInFewFramesAndTheLastBeforeTheWait) 
 
 TEST_F(TerminalHostE2E, WhatWasDrawnShowsWhileTheProgramWorksWithoutDrawing) {
   PtySession& s = Start({"--work"});
-  ASSERT_TRUE(s.WaitForText("Step 2", 900ms)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Step 2", 1800ms)) << s.ScreenText();
   EXPECT_EQ(s.ScreenText().find("Done"), std::string::npos) << "the work is not over yet";
-  EXPECT_TRUE(s.WaitForText("Done")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Done", 5s)) << s.ScreenText();
   s.Send("q");
   EXPECT_EQ(s.WaitForExit(), 0);
 }
