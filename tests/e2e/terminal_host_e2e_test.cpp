@@ -331,17 +331,21 @@ TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
 }
 
 TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
-  PtyOptions options;
-  options.env = {"TERM=linux", "NO_COLOR=1"};
-  PtySession& s = Start({"--keys"}, options);
-  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
-  EXPECT_EQ(s.Modes().mouse, 0);
-  EXPECT_EQ(s.Output().find("\x1b[?1000h"), std::string::npos);
-  EXPECT_EQ(s.Cell(10, 3).text, "╔");
-  EXPECT_LT(s.Cell(10, 3).bg, 1) << "no colours in mode 7";
-  s.Send("q");
-  EXPECT_EQ(s.WaitForExit(), 0);
-  EXPECT_FALSE(s.Modes().alternate_screen);
+  // The Linux console with NO_COLOR, and no TERM at all.
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"TERM=linux", "NO_COLOR=1"}, std::vector<std::string>{"TERM="}}) {
+    PtyOptions options;
+    options.env = env;
+    PtySession& s = Start({"--keys"}, options);
+    ASSERT_TRUE(s.WaitForText(Title)) << env[0] << "\n" << s.ScreenText();
+    EXPECT_EQ(s.Modes().mouse, 0);
+    EXPECT_EQ(s.Output().find("\x1b[?1000h"), std::string::npos);
+    EXPECT_EQ(s.Cell(10, 3).text, "╔");
+    EXPECT_LT(s.Cell(10, 3).bg, 1) << "no colours in mode 7";
+    s.Send("q");
+    EXPECT_EQ(s.WaitForExit(), 0);
+    EXPECT_FALSE(s.Modes().alternate_screen);
+  }
 }
 
 TEST_F(TerminalHostE2E, LocaleWithoutUtf8DrawsLinesWithTheLineDrawingSet) {
