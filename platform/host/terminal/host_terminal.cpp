@@ -246,7 +246,8 @@ void HostTerminal::Pump() {
 }
 
 void HostTerminal::WaitForInput(int timeout_ms) {
-  if (!active_ && !SetUp()) return;
+  // A terminal that can no longer be set up is gone: waiting on it would spin.
+  if (!active_ && !SetUp()) HangUp();
   const bool pending = input_.Pending();
   const int wait = pending ? EscapeTimeoutMs : timeout_ms;
   const Tty::Ready ready = tty_->Wait(wait, SignalWakeFd());
