@@ -2,7 +2,12 @@
 // a directory holding one archive of 200,000 small members, and a directory
 // of 5,000 archives of 10 members each.
 //
-//   build/bench/batch_bench [members] [archives]
+//   build/bench/batch_bench [members] [archives] [folder]
+//
+// The archives are made in a new directory under folder (default $TMPDIR or
+// /tmp). Every lookup revalidates the tables of the directories on the way,
+// so a folder that other programs keep changing (a busy /tmp) is read again
+// and again and shows in the figures.
 #include <unistd.h>
 
 #include <chrono>
@@ -42,8 +47,10 @@ void Compare(const char* what, const std::string& ours, const std::string& their
 int main(int argc, char** argv) {
   const int members = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int archives = argc > 2 ? std::atoi(argv[2]) : 5000;
-  char pattern[] = "/tmp/quento-batch-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string base = argc > 3 ? argv[3] : (tmpdir ? tmpdir : "/tmp");
+  std::string pattern = base + "/quento-batch-XXXXXX";
+  if (!mkdtemp(pattern.data())) return 1;
   const std::string dir = pattern;
   const std::string one = dir + "/one", many = dir + "/many";
   Python("import zipfile,os\nos.makedirs('" + one +
@@ -73,7 +80,7 @@ int main(int argc, char** argv) {
       "rm -f " + out + " && " + quento + " --list " + many + " --output " + out + " 2>/dev/null",
       "unzip -l '" + many + "/*.ZIP' > /dev/null", 1.0);
   std::printf("(%d members; %d archives of 10 members)\n", members, archives);
-  std::printf("reproduce: build/bench/batch_bench %d %d\n", members, archives);
+  std::printf("reproduce: build/bench/batch_bench %d %d %s\n", members, archives, base.c_str());
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;
 }

@@ -5,46 +5,94 @@
 namespace quento {
 namespace {
 
+// The pieces of a member line, appended in place: the line is built once for
+// every member of every archive.
+
+// value in decimal with blanks in front up to width characters, never cut.
+template <std::size_t N>
+void AppendField(CountedText<N>& out, std::int64_t value, std::size_t width) {
+  const CountedText<20> digits = IntToText(value);
+  if (digits.size() < width) out.append(width - digits.size(), ' ');
+  out.append(digits.view());
+}
+
 // A number below 10 gets a "0" in front.
-CountedText<11> TwoDigits(unsigned value) {
-  CountedText<11> text;
-  if (value < 10) text += '0';
-  text += IntToText(value).view();
-  return text;
+template <std::size_t N>
+void AppendTwoDigits(CountedText<N>& out, unsigned value) {
+  if (value >= 100) {
+    out.append(IntToText(value).view());
+    return;
+  }
+  out += static_cast<char>('0' + value / 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+template <std::size_t N>
+void AppendDate(CountedText<N>& out, DosDateTime stamp) {
+  AppendTwoDigits(out, stamp.month());
+  out += '/';
+  AppendTwoDigits(out, stamp.day());
+  out += '/';
+  AppendTwoDigits(out, stamp.year() - 1900);
+}
+
+template <std::size_t N>
+void AppendTime(CountedText<N>& out, DosDateTime stamp) {
+  AppendTwoDigits(out, stamp.hour());
+  out += ':';
+  AppendTwoDigits(out, stamp.minute());
 }
 
 // The compression percentage, 3 characters and "% ": "100% " for an empty
 // member, otherwise compressed / uncompressed x 100 rounded, cut to 3.
-CountedText<5> Percentage(std::uint32_t uncompressed, std::uint32_t compressed) {
-  if (uncompressed == 0) return "100% ";
+void AppendPercentage(Text& out, std::uint32_t uncompressed, std::uint32_t compressed) {
+  if (uncompressed == 0) {
+    out.append("100% ");
+    return;
+  }
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed) * 100;
-  CountedText<5> text = PadLeft(RealToText(ratio, 0).view(), 3, ' ');
-  text += "% ";
-  return text;
+  const Text digits = RealToText(ratio, 0);
+  // Right-aligned in 3; a longer text keeps its first three characters.
+  if (digits.size() < 3) out.append(3 - digits.size(), ' ');
+  out.append(digits.view().substr(0, 3));
+  out.append("% ");
 }
 
 }  // namespace
 
 Text IntToField(std::int64_t value, std::uint8_t width) {
-  const CountedText<20> digits = IntToText(value);
-  if (digits.size() >= width) return digits;
-  return PadLeft(digits.view(), width, ' ');
+  Text field;
+  AppendField(field, value, width);
+  return field;
 }
 
 CountedText<9> DosDateText(DosDateTime stamp) {
-  return Concat<9>({TwoDigits(stamp.month()).view(), "/", TwoDigits(stamp.day()).view(), "/",
-                    TwoDigits(stamp.year() - 1900).view()});
+  CountedText<9> text;
+  AppendDate(text, stamp);
+  return text;
 }
 
 CountedText<5> DosTimeText(DosDateTime stamp) {
-  return Concat<5>({TwoDigits(stamp.hour()).view(), ":", TwoDigits(stamp.minute()).view()});
+  CountedText<5> text;
+  AppendTime(text, stamp);
+  return text;
 }
 
 Text MemberLine(std::string_view name_column, std::uint32_t uncompressed, std::uint32_t compressed,
                 std::string_view method_text, DosDateTime stamp) {
-  return Concat({name_column, " ", IntToField(uncompressed, 8).view(), " ",
-                 IntToField(compressed, 8).view(), " ", Percentage(uncompressed, compressed).view(),
-                 method_text, " ", DosDateText(stamp).view(), " ", DosTimeText(stamp).view()});
+  Text line(name_column);
+  line += ' ';
+  AppendField(line, uncompressed, 8);
+  line += ' ';
+  AppendField(line, compressed, 8);
+  line += ' ';
+  AppendPercentage(line, uncompressed, compressed);
+  line.append(method_text);
+  line += ' ';
+  AppendDate(line, stamp);
+  line += ' ';
+  AppendTime(line, stamp);
+  return line;
 }
 
 }  // namespace quento

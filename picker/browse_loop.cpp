@@ -96,9 +96,10 @@ bool Choose(PickerServices& services, PickerState& state) {
   if (!entry) return false;
   const PickerPath name = EntryFileName(state, state.CurrentIndex);
   const bool parent = IsDirectory(entry->Attr) && name == "..";
-  // The path the choice builds: CurrentDir + name, and a backslash for a directory.
-  const std::size_t built =
-      state.CurrentDir.size() + name.size() + (IsDirectory(entry->Attr) ? 1 : 0);
+  // The path the choice builds: CurrentDir + name, and a backslash for a
+  // directory that is opened (a returned one comes back without it).
+  const bool opened = IsDirectory(entry->Attr) && !ReturnDirectories;
+  const std::size_t built = state.CurrentDir.size() + name.size() + (opened ? 1 : 0);
   if (!parent && built > PickerPath::capacity) {
     services.speaker.Tone(800, 200);
     return false;

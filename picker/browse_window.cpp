@@ -118,7 +118,8 @@ void DrawTitleLine(PickerServices& services, PickerState& state) {
   const bool header = HasHeader(state);
   PickerPath shown = title;
   if (length > w - 2) {
-    // Keep the end of the path: W - 3 characters of it with a header, W - 2 without.
+    // The marker and the end of the path: W - 4 characters of it with a
+    // header, W - 3 without.
     const int first = header ? length - w + 5 : length - w + 4;  // 1-based
     shown = std::string_view(&TitleCutMarker, 1);
     shown += title.view().substr(static_cast<std::size_t>(std::max(first - 1, 0)));

@@ -9,7 +9,7 @@ namespace quento {
 
 class KeyboardInput;
 
-// Window placement: 0 (or above 80) centres the window; 0 or a top below
+// Window placement: 0 (or above 80) centres the window; 0 or a top above
 // ScreenRows - 2 gives row 5; rows outside 1-23 give 8.
 inline std::uint8_t PickerLeft = 0;
 inline std::uint8_t PickerTop = 0;

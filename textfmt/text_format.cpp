@@ -217,6 +217,11 @@ Text RealToText(double value, std::uint8_t decimals) {
   const double m = std::fabs(value);
   Text result;
   if (value < 0) result += '-';
+  if (d == 0 && m < 1e11) {
+    // Whole numbers of up to 11 digits: std::round is exact and rounds half away from zero.
+    result.append(IntToText(static_cast<std::int64_t>(std::round(m))).view());
+    return result;
+  }
   if (!AppendExactFixed(m, d, result)) AppendDecimalFixed(m, d, result);
   if (decimals == 255) {
     Text stripped = StripText('R', '0', result);
