@@ -55,7 +55,8 @@ class TerminalHostE2E : public ::testing::Test {
 
 TEST_F(TerminalHostE2E, BoxShowsItsGlyphsInItsColours) {
   PtySession& s = Start();
-  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  // The prompt is drawn last: a frame may show the page half drawn before.
+  ASSERT_TRUE(s.WaitForText("Your name: DEMO")) << s.ScreenText();
   EXPECT_TRUE(s.Modes().alternate_screen);
   EXPECT_EQ(s.Modes().mouse, 3);
   struct Expected {
