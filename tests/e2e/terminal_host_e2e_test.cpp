@@ -325,8 +325,13 @@ TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
     PtySession& s = Start();
     ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
     ASSERT_EQ(kill(s.pid(), sig), 0);
-    const int expected = sig == SIGSEGV && SanitizerReportsCrashes ? 1 : 128 + sig;
-    EXPECT_EQ(s.WaitForExit(), expected) << "signal " << sig;
+    const std::optional<int> code = s.WaitForExit();
+    ASSERT_TRUE(code.has_value()) << "signal " << sig;
+    if (sig == SIGSEGV && SanitizerReportsCrashes && *code == 1) {
+      // The sanitizer's report (unless ASAN_OPTIONS switched its handler off).
+    } else {
+      EXPECT_EQ(*code, 128 + sig) << "signal " << sig;
+    }
     ExpectSaneTerminal(s);
   }
 }
