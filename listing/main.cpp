@@ -10,7 +10,6 @@
 #include "listing/program_texts.h"
 #include "platform/host/dos_view.h"
 #include "platform/host/host_clock.h"
-#include "platform/host/host_memory.h"
 #include "platform/host/host_platform.h"
 
 namespace quento {
@@ -23,14 +22,12 @@ int Interactive() {
     std::fprintf(stderr, "quento: %s\n", error.c_str());
     return 1;
   }
-  auto files = CreateHostDosView();
-  auto memory = CreateHostMemory();
   Video video(host->video);
   ScreenControl screen(video, host->cursor, host->console);
   KeyboardInput input(host->keyboard, host->mouse, host->clock);
   LineEditor editor(video, screen, input, host->speaker);
   ProgramDriver driver(
-      {video, screen, input, editor, host->speaker, host->clock, *files, *memory});
+      {video, screen, input, editor, host->speaker, host->clock, host->files, host->memory});
   return driver.Run();
 }
 
