@@ -13,23 +13,10 @@
 #include <string>
 
 #include "listing/zip_walker.h"
-#include "platform/host/host_files.h"
+#include "tests/fakes/host_path_files.h"
 
 namespace quento {
 namespace {
-
-class HostFiles : public DosFileSystem {
- public:
-  bool FindFirst(std::string_view, std::uint8_t, DosSearchRecord&) override { return false; }
-  bool FindNext(DosSearchRecord&) override { return false; }
-  std::optional<DosPath> CurrentDirectory(std::uint8_t) override { return std::nullopt; }
-  std::unique_ptr<InputFile> OpenRead(std::string_view path) override {
-    return OpenHostInput(std::string(path).c_str());
-  }
-  std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
-    return OpenHostAppend(std::string(path).c_str(), true);
-  }
-};
 
 void MakeArchive(const std::string& path, int members) {
   const std::string command =
@@ -46,7 +33,7 @@ void MakeArchive(const std::string& path, int members) {
 // Lists the archive into list; the seconds it took.
 double ListOnce(const std::string& archive, const std::string& list_path) {
   std::remove(list_path.c_str());
-  HostFiles files;
+  HostPathFiles files;
   ListFile list(files);
   list.ListName = std::string_view(list_path);
   ArchiveDisplay quiet;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/list_text.h"
 #include "tests/fakes/manual_clock.h"
 #include "tests/fakes/recording_run_display.h"
 #include "tests/fakes/relative_dos_file_system.h"
@@ -14,17 +15,6 @@ namespace quento {
 namespace {
 
 const std::string kRule(77, '\xC4');
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 class DirectoryRunTest : public ::testing::Test {
  protected:

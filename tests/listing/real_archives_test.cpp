@@ -11,15 +11,11 @@
 
 #include "listing/zip_walker.h"
 #include "tests/fakes/host_path_files.h"
+#include "tests/fakes/list_text.h"
 #include "tests/fakes/recording_archive_display.h"
 
 namespace quento {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class RealArchives : public ::testing::Test {
  protected:
@@ -38,12 +34,13 @@ class RealArchives : public ::testing::Test {
   // copied under a .ZIP name so that the extension check passes.
   std::string Block(const std::string& file) {
     const std::string copy = dir + "/ARCHIVE.ZIP";
-    std::ofstream(copy, std::ios::binary) << ReadAll(std::string(QUENTO_TESTDATA_DIR) + "/" + file);
+    std::ofstream(copy, std::ios::binary)
+        << ReadFile(std::string(QUENTO_TESTDATA_DIR) + "/" + file);
     std::remove(list_path.c_str());
     list.Close();
     EXPECT_TRUE(lister.WriteArchiveTable(copy));
     list.Close();
-    return ReadAll(list_path);
+    return ReadFile(list_path);
   }
 
   std::string dir, list_path;
@@ -71,8 +68,8 @@ TEST_F(RealArchives, EveryBlockMatchesItsIndependentExpectation) {
   };
   for (const char* archive : archives) {
     std::string name(archive);
-    const std::string expected = ReadAll(std::string(QUENTO_TESTDATA_DIR) + "/expected/" +
-                                         name.substr(0, name.rfind('.')) + ".blk");
+    const std::string expected = ReadFile(std::string(QUENTO_TESTDATA_DIR) + "/expected/" +
+                                          name.substr(0, name.rfind('.')) + ".blk");
     ASSERT_FALSE(expected.empty()) << archive;
     EXPECT_EQ(Block(archive), expected) << archive;
   }
@@ -99,7 +96,7 @@ TEST_F(RealArchives, HandWorkedLines) {
 
 TEST_F(RealArchives, ReadOnlyArchivesListLikeAnyOther) {
   const std::string copy = dir + "/RO.ZIP";
-  std::ofstream(copy, std::ios::binary) << ReadAll(std::string(QUENTO_TESTDATA_DIR) + "/moby.zip");
+  std::ofstream(copy, std::ios::binary) << ReadFile(std::string(QUENTO_TESTDATA_DIR) + "/moby.zip");
   ASSERT_EQ(chmod(copy.c_str(), 0444), 0);
   ASSERT_TRUE(lister.ListArchive(copy));
   EXPECT_EQ(lister.Scan().MemberCount, 1u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/member_line.h"
+#include "tests/fakes/list_text.h"
 #include "tests/fakes/memory_files.h"
 #include "tests/fakes/recording_archive_display.h"
 #include "tests/fakes/zip_builder.h"
@@ -20,17 +21,7 @@ class ZipWalkerTest : public ::testing::Test {
  protected:
   void Put(const std::string& path, const ZipBuilder& zip) { files.files[path] = zip.Bytes(); }
   // The list file's lines, without their CR LF.
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    const std::string text = files.Text("QUENTO.LST");
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t end = text.find("\r\n", at);
-      lines.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() { return SplitLines(files.Text("QUENTO.LST")); }
   // Only the member lines of a table.
   std::vector<std::string> MemberLines() {
     std::vector<std::string> lines;

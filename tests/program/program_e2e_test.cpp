@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/pty_harness.h"
+#include "tests/fakes/list_text.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -21,11 +22,6 @@ using namespace std::chrono_literals;
 const std::string kRule(77, '\xC4');
 constexpr const char* kHint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -34,7 +30,8 @@ bool Exists(const std::string& path) {
 // The block one archive of one member gets, after its "File #" line.
 std::string Block(const std::string& member_line, int members, const std::string& ratio,
                   long compressed, long uncompressed) {
-  std::string block = kRule + "\r\nFilename     OrigSize CompSize    % Method    Date     Time\r\n" +
+  std::string block = kRule +
+                      "\r\nFilename     OrigSize CompSize    % Method    Date     Time\r\n" +
                       kRule + "\r\n";
   if (!member_line.empty()) block += member_line + "\r\n";
   block += kRule + "\r\n";
@@ -54,7 +51,8 @@ class ProgramE2E : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     dos_dir_ = "C:\\TMP\\" + dir_.substr(5) + "\\";
-    for (char& c : dos_dir_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : dos_dir_)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
@@ -93,9 +91,7 @@ class ProgramE2E : public ::testing::Test {
     s.Send("\r");
     ASSERT_TRUE(s.WaitForText("Filename for list?")) << s.ScreenText();
   }
-  void Answer(PtySession& s, const std::string& text) {
-    s.Send(text + "\r");
-  }
+  void Answer(PtySession& s, const std::string& text) { s.Send(text + "\r"); }
   void ExpectExit(PtySession& s, int code) {
     const auto exit = s.WaitForExit(10s);
     ASSERT_TRUE(exit) << s.ScreenText();
@@ -104,10 +100,12 @@ class ProgramE2E : public ::testing::Test {
   // Checks the banner of a run that found n archives; returns what follows it.
   static std::string AfterBanner(const std::string& text, int n) {
     const std::regex banner(
-        kRule + "\r\n {35}QUENTO\r\n {19}A plain-text inventory of ZIP archives\r\n {14} Written "
+        kRule +
+        "\r\n {35}QUENTO\r\n {19}A plain-text inventory of ZIP archives\r\n {14} Written "
         "for the QUENTO project, free to share\\. \r\n" +
         kRule + "\r\nProcessed " + std::to_string(n) +
-        " ZIP files on [A-Z][a-z]+day [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4} at [ 0-9]{2}:[0-9]{2}:[0-9]{2} "
+        " ZIP files on [A-Z][a-z]+day [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4} at [ "
+        "0-9]{2}:[0-9]{2}:[0-9]{2} "
         "[ap]\\.m\\.\r\n" +
         kRule + "\r\n");
     std::smatch m;
@@ -222,8 +220,8 @@ TEST_F(ProgramE2E, TheBatchListingWritesTheSameBytes) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(AfterBanner(ReadFile(out), 2), AfterBanner(ReadFile(dir_ + "/QUENTO.LST"), 2));
   EXPECT_EQ(AfterBanner(ReadFile(out), 2), ExpectedBlocks());
-  EXPECT_EQ(ReadFile(dir_ + "/batch.err"), "Completed processing 2 ZIP files in " + dos_dir_ +
-                                               "\n" + out + " listing updated\n");
+  EXPECT_EQ(ReadFile(dir_ + "/batch.err"),
+            "Completed processing 2 ZIP files in " + dos_dir_ + "\n" + out + " listing updated\n");
 }
 
 TEST_F(ProgramE2E, TheBatchListingOfAMissingDirectoryFails) {
