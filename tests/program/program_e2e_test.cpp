@@ -224,6 +224,15 @@ TEST_F(ProgramE2E, TheBatchListingWritesTheSameBytes) {
             "Completed processing 2 ZIP files in " + dos_dir_ + "\n" + out + " listing updated\n");
 }
 
+TEST_F(ProgramE2E, TheBatchListingOfAnUnwritableListFileFails) {
+  TwoArchives();
+  const std::string out = dir_ + "/missing/out.lst";
+  const std::string command = std::string(QUENTO_BINARY) + " --list '" + dir_ + "' --output '" +
+                              out + "' 2>'" + dir_ + "/batch.err'";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+  EXPECT_EQ(ReadFile(dir_ + "/batch.err"), "Error writing " + out + "\n");
+}
+
 TEST_F(ProgramE2E, TheBatchListingOfAMissingDirectoryFails) {
   const std::string command =
       std::string(QUENTO_BINARY) + " --list '" + dir_ + "/missing' 2>/dev/null";
