@@ -153,6 +153,40 @@ TEST_F(ProgramE2E, ATypedListNameAndTwoCycles) {
   EXPECT_FALSE(Exists(dir_ + "/QUENTO.LST"));
 }
 
+TEST_F(ProgramE2E, BrowsingATreeWithKeys) {
+  TwoArchives();
+  ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
+  Archive("sub/c.zip", {.name = "THREE.TXT"});
+  PtySession& s = Start();
+  // "..", A.ZIP, B.ZIP, SUB: the bar onto SUB and in.
+  s.Send("\x1b[C\x1b[C\x1b[C\r");
+  ASSERT_TRUE(s.WaitForText(dos_dir_ + "SUB\\*.zip")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("C.ZIP")) << s.ScreenText();
+  // Enter on ".." goes back up.
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitForText(dos_dir_ + "*.zip")) << s.ScreenText();
+  // F1 shows the help box; any key closes it.
+  s.Send("\x1bOP");
+  ASSERT_TRUE(s.WaitForText("Press any key")) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("backup to parent directory"), std::string::npos);
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find("Press any key") == std::string::npos; },
+                          3000ms))
+      << s.ScreenText();
+  // Alt-C opens the directory box; Esc leaves it and nothing changes.
+  s.Send("\x1b" "c");
+  ASSERT_TRUE(s.WaitForText("Directory of Files")) << s.ScreenText();
+  s.Send("\x1b");
+  ASSERT_TRUE(
+      s.WaitUntil([&] { return s.ScreenText().find("Directory of Files") == std::string::npos; },
+                  3000ms))
+      << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find(dos_dir_ + "*.zip"), std::string::npos);
+  s.Send("\x1b");
+  ExpectExit(s, 0);
+  EXPECT_FALSE(Exists(dir_ + "/QUENTO.LST"));
+}
+
 TEST_F(ProgramE2E, EscapeInThePickerEndsAtOnce) {
   TwoArchives();
   PtySession& s = Start();
