@@ -19,11 +19,12 @@ void AppendField(CountedText<N>& out, std::int64_t value, std::size_t width) {
 // A number below 10 gets a "0" in front.
 template <std::size_t N>
 void AppendTwoDigits(CountedText<N>& out, unsigned value) {
-  if (value >= 100) {
+  if (value >= 1000) {
     out.append(IntToText(value).view());
     return;
   }
-  out += static_cast<char>('0' + value / 10);
+  if (value >= 100) out += static_cast<char>('0' + value / 100);
+  out += static_cast<char>('0' + value / 10 % 10);
   out += static_cast<char>('0' + value % 10);
 }
 

@@ -22,8 +22,7 @@ constexpr std::string_view kUnknownMethod = "Unknown  ";
 }  // namespace
 
 NameColumn CleanMemberName(std::string_view stored_name) {
-  const StoredName stored(stored_name);
-  std::string_view rest = stored.view();
+  std::string_view rest = stored_name.substr(0, StoredName::capacity);
   const std::size_t cut = rest.find_last_of("/\\:");
   if (cut != std::string_view::npos) rest.remove_prefix(cut + 1);
   const std::size_t dot = rest.find('.');
