@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
          "/A%05d.ZIP' % a,'w') as z:\n"
          "    [z.writestr('M%d.TXT' % i, b'0123456789') for i in range(10)]");
 
+  // Let the new archives reach the disk first, so that writeback does not
+  // run during the measurement.
+  std::system("sync");
   const std::string quento = QUENTO_BINARY;
   const std::string out = dir + "/OUT.LST";
   Compare("one archive",

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
   const std::string big = dir + "/BIG.ZIP", small = dir + "/SMALL.ZIP", list = dir + "/B.LST";
   MakeArchive(big, members);
   MakeArchive(small, 10);
+  // Let the new archives reach the disk first, so that writeback does not
+  // run during the measurement.
+  std::system("sync");
 
   double ours = 1e9, theirs = 1e9;
   for (int i = 0; i < 5; ++i) {
