@@ -80,9 +80,16 @@ class CountedText {
   }
   constexpr void set(std::size_t i, std::uint8_t c) { bytes_[i] = static_cast<char>(c); }
 
-  // One comparison for every kind of text (another counted text converts to a view).
-  friend constexpr bool operator==(const CountedText& a, std::string_view b) {
-    return a.view() == b;
+  // Equal texts: the same bytes. Any text compares (a literal, a view,
+  // another counted text of any size), without a conversion to choose.
+  friend constexpr bool operator==(const CountedText& a, const CountedText& b) {
+    return a.view() == b.view();
+  }
+  template <typename Other>
+    requires(std::is_convertible_v<const Other&, std::string_view> &&
+             !std::is_same_v<Other, CountedText>)
+  friend constexpr bool operator==(const CountedText& a, const Other& b) {
+    return a.view() == std::string_view(b);
   }
 
  private:
