@@ -9,7 +9,7 @@
 // its time stamps alone: a change made in the same tick of the file system's
 // clock leaves them equal. Such a table (change time within the settle time
 // of the reading) is read again at each use until the directory has been
-// quiet. The settle time is 100 ms for time stamps with nanoseconds (the
+// quiet. The settle time is 20 ms for time stamps with nanoseconds (the
 // kernel's coarse clock lags by a tick of at most 10 ms) and 2 s for whole
 // seconds (file systems that keep seconds or two-second steps).
 
@@ -48,7 +48,7 @@ struct CachedTable {
 
 class TableCache {
  public:
-  static constexpr std::int64_t kFineSettleNs = 100'000'000;
+  static constexpr std::int64_t kFineSettleNs = 20'000'000;
   static constexpr std::int64_t kCoarseSettleNs = 2'000'000'000;
   static constexpr std::size_t kSlots = 32;
 
