@@ -93,8 +93,7 @@ class CountedText {
   }
 
  private:
-  // Only the first length_ bytes are ever read; the rest are left as they are.
-  std::array<char, N> bytes_;
+  std::array<char, N> bytes_{};
   std::uint8_t length_ = 0;
 };
 
