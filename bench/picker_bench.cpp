@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "picker/directory_reading.h"
 #include "picker/file_picker.h"
 #include "picker/picker_settings.h"
 #include "picker/sorting.h"
@@ -156,13 +157,7 @@ void SortBenchmarks() {
     e->Time = DosDateTime(static_cast<std::uint32_t>(random()));
     e->Attr = 0x20;
     e->Seq = static_cast<std::int16_t>(i);
-    if (!state.ListHead) {
-      state.ListHead = e;
-    } else {
-      state.ListTail->Next = e;
-      e->Prev = state.ListTail;
-    }
-    state.ListTail = state.ListAppend = e;
+    LinkAtTail(state, e);
     ++state.EntryCount;
   }
   const char* names[] = {"", "DOS order", "name", "extension", "size", "time"};

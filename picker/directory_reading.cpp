@@ -25,6 +25,8 @@ bool TakeEntryMemory(PickerServices& services, PickerState& state) {
   return true;
 }
 
+}  // namespace
+
 void LinkAtTail(PickerState& state, PickerEntry* entry) {
   if (!state.ListHead) {
     state.ListHead = entry;
@@ -35,8 +37,6 @@ void LinkAtTail(PickerState& state, PickerEntry* entry) {
   state.ListAppend = entry;
   state.ListTail = entry;
 }
-
-}  // namespace
 
 void ReadDirectory(PickerServices& services, PickerState& state) {
   state.EntryCount = 0;

@@ -25,6 +25,10 @@ void ReadDirectory(PickerServices& services, PickerState& state);
 void ReadEntries(PickerServices& services, PickerState& state, std::string_view pattern,
                  std::uint8_t attr);
 
+// Links a new entry at the end of the list: ListHead, ListTail and
+// ListAppend as a reading leaves them. The counters are the caller's.
+void LinkAtTail(PickerState& state, PickerEntry* entry);
+
 // Appends an entry for the record unless found is false (the last search call
 // failed), the pass is the directory pass (0x10) and the record's attribute is
 // not exactly 0x10, or the name is ".".

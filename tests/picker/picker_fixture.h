@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "picker/directory_reading.h"
 #include "picker/picker_settings.h"
 #include "picker/picker_state.h"
 #include "platform/keyboard.h"
@@ -185,13 +186,7 @@ class PickerTest : public ::testing::Test {
     e->Attr = attr;
     e->Time = time;
     e->Seq = static_cast<std::int16_t>(state.EntryCount + 1);
-    if (!state.ListHead) {
-      state.ListHead = e;
-    } else {
-      state.ListTail->Next = e;
-      e->Prev = state.ListTail;
-    }
-    state.ListTail = state.ListAppend = e;
+    LinkAtTail(state, e);
     ++state.EntryCount;
     if (attr == AttrDirectory) ++state.DirCount;
     state.TotalBytes += size;
