@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "textfmt/counted_text.h"
-#include "textfmt/dos_date_time.h"
+#include "base/counted_text.h"
+#include "base/dos_date_time.h"
 
 namespace quento {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 
 namespace quento {
 

@@ -1,6 +1,6 @@
 #include "listing/screen_listing_display.h"
 
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 #include "textfmt/text_format.h"
 
 namespace quento {

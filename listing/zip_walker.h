@@ -17,7 +17,7 @@
 #include "listing/listing_display.h"
 #include "listing/member_name.h"
 #include "platform/dos_file_system.h"
-#include "textfmt/dos_date_time.h"
+#include "base/dos_date_time.h"
 
 namespace quento {
 

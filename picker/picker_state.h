@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "textfmt/counted_text.h"
-#include "textfmt/dos_date_time.h"
+#include "base/counted_text.h"
+#include "base/dos_date_time.h"
 
 namespace quento {
 

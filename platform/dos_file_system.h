@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "textfmt/counted_text.h"
-#include "textfmt/dos_date_time.h"
+#include "base/counted_text.h"
+#include "base/dos_date_time.h"
 
 namespace quento {
 

@@ -9,7 +9,7 @@
 #include "screen/keyboard_input.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 
 namespace quento {
 

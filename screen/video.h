@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/video_adapter.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 
 namespace quento {
 

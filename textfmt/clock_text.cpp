@@ -43,19 +43,11 @@ CountedText<13> TimeText(const LocalTime& now) {
   return text;
 }
 
-CountedText<13> TimeText(Clock& clock) {
-  return TimeText(clock.Now());
-}
-
 CountedText<28> DateText(const LocalTime& now) {
   const auto day_name = kDayNames.at(static_cast<std::size_t>(now.day_of_week % 7));
   const auto month_name = kMonthNames.at(static_cast<std::size_t>((now.month + 11) % 12));
   return Concat<28>({day_name, " ", month_name, " ", IntToText(now.day).view(), ", ",
                      IntToText(now.year).view()});
-}
-
-CountedText<28> DateText(Clock& clock) {
-  return DateText(clock.Now());
 }
 
 }  // namespace quento

@@ -1,17 +1,15 @@
 #pragma once
-// The banner's clock texts. Both read the clock at each call.
+// The banner's clock texts, of a local time the caller has read.
 
-#include "platform/clock.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
+#include "base/local_time.h"
 
 namespace quento {
 
 // "9:30:00 a.m.", " 1:02:03 p.m.", "24:05:09 a.m." (the hour after midnight is 24).
-[[nodiscard]] CountedText<13> TimeText(Clock& clock);
 [[nodiscard]] CountedText<13> TimeText(const LocalTime& now);
 
 // "Monday January 4, 1993".
-[[nodiscard]] CountedText<28> DateText(Clock& clock);
 [[nodiscard]] CountedText<28> DateText(const LocalTime& now);
 
 }  // namespace quento

@@ -1,7 +1,7 @@
 #include "listing/batch/stream_listing_display.h"
 
 #include "platform/host/terminal/cp437.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 #include "textfmt/text_format.h"
 
 namespace quento {

@@ -1,7 +1,7 @@
 #pragma once
-// The host's set of platform services, built in one place: on the user's
-// terminal for the interactive program, or without one for the batch
-// listing. Every other layer sees only the interfaces.
+// The host's set of platform services for the interactive program, built in
+// one place on the user's terminal. Every other layer sees only the
+// interfaces.
 
 #include <memory>
 #include <string>
@@ -16,10 +16,6 @@
 namespace quento {
 
 class HostTerminal;
-class HostClock;
-namespace detail {
-class BatchDevices;
-}
 
 struct HostPlatformOptions {
   const char* tty_path = "/dev/tty";  // the terminal of the interactive program
@@ -28,9 +24,7 @@ struct HostPlatformOptions {
 struct HostPlatform {
   // What the services below live in.
   struct Owners {
-    std::unique_ptr<HostTerminal> terminal;       // the interactive devices
-    std::unique_ptr<detail::BatchDevices> batch;  // or those of the batch listing
-    std::unique_ptr<HostClock> clock;             // the batch listing's clock
+    std::unique_ptr<HostTerminal> terminal;  // every device, and the clock
     std::unique_ptr<DosFileSystem> files;
     std::unique_ptr<Memory> memory;
   };
@@ -50,9 +44,8 @@ struct HostPlatform {
   DosFileSystem& files;  // the DOS view of the host's file system
   Memory& memory;        // the host's memory service
 
-  // The terminal of the interactive set (nullptr in the batch set), for
-  // showing the page at will.
-  [[nodiscard]] HostTerminal* terminal() const { return owners.terminal.get(); }
+  // The terminal itself, for showing the page at will.
+  [[nodiscard]] HostTerminal& terminal() const { return *owners.terminal; }
 };
 
 // The interactive set on the terminal (tvision's createConsole): nothing,
@@ -61,9 +54,5 @@ struct HostPlatform {
 // when there is no terminal.
 [[nodiscard]] std::unique_ptr<HostPlatform> CreateHostPlatform(
     std::string& error, const HostPlatformOptions& options = {});
-
-// The set of the batch listing: the clock, the files and the memory of the
-// host, and devices that show and read nothing. Never fails.
-[[nodiscard]] std::unique_ptr<HostPlatform> CreateBatchPlatform();
 
 }  // namespace quento

@@ -7,7 +7,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 
 namespace quento {
 class LineEditor;

@@ -23,7 +23,7 @@
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "textfmt/counted_text.h"
+#include "base/counted_text.h"
 
 namespace {
 

@@ -331,22 +331,5 @@ TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {
   }
 }
 
-TEST(HostPlatform, BatchSetHasEveryServiceAndNoDevices) {
-  const std::unique_ptr<HostPlatform> platform = CreateBatchPlatform();
-  ASSERT_NE(platform, nullptr);
-  EXPECT_EQ(platform->terminal(), nullptr);
-  EXPECT_FALSE(platform->keyboard.KeyAvailable());
-  EXPECT_FALSE(platform->mouse.VectorInstalled());
-  EXPECT_EQ(platform->mouse.Reset(), 0);
-  platform->video.Page().bytes[0] = 'x';  // a page nobody sees, but one to write
-  platform->video.PageWritten();
-  platform->cursor.SetCursorPosition(0, 3, 9);
-  EXPECT_EQ(platform->cursor.ReadCursor(0).row, 3);
-  EXPECT_EQ(platform->cursor.ReadCursor(0).column, 9);
-  EXPECT_GE(platform->clock.Now().year, 2020);
-  EXPECT_TRUE(platform->files.CurrentDirectory(0).has_value());
-  EXPECT_GT(platform->memory.LargestFreeBlock(), 0U);
-}
-
 }  // namespace
 }  // namespace quento

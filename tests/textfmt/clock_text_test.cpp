@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "tests/fakes/manual_clock.h"
-
 namespace quento {
 namespace {
 
@@ -44,19 +42,8 @@ TEST(DateText, DayAndMonthNames) {
   EXPECT_EQ(DateText(t), "Wednesday September 30, 1998");
   t = {2026, 12, 1, 2, 0, 0, 0, 0};
   EXPECT_EQ(DateText(t), "Tuesday December 1, 2026");
-}
-
-TEST(ClockText, ReadsTheClockAtEachCall) {
-  ManualClock clock;
-  clock.now = At(13, 2, 3);
-  EXPECT_EQ(TimeText(clock), " 1:02:03 p.m.");
-  clock.now = At(9, 30, 0);
-  EXPECT_EQ(TimeText(clock), "9:30:00 a.m.");
-  clock.now.day_of_week = 0;
-  clock.now.month = 2;
-  clock.now.day = 29;
-  clock.now.year = 2004;
-  EXPECT_EQ(DateText(clock), "Sunday February 29, 2004");
+  t = {2004, 2, 29, 0, 13, 2, 3, 0};
+  EXPECT_EQ(DateText(t), "Sunday February 29, 2004");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "textfmt/dos_date_time.h"
+#include "base/dos_date_time.h"
 
 namespace quento::dosview {
 

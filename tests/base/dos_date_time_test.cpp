@@ -1,4 +1,4 @@
-#include "textfmt/dos_date_time.h"
+#include "base/dos_date_time.h"
 
 #include <gtest/gtest.h>
 

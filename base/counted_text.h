@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -48,7 +49,11 @@ class CountedText {
   [[nodiscard]] constexpr std::uint8_t operator[](std::size_t i) const {
     return static_cast<std::uint8_t>(bytes_[i]);
   }
-  [[nodiscard]] constexpr std::uint8_t back() const { return (*this)[length_ - 1]; }
+  // Pre: !empty(). Checked in builds with assertions on.
+  [[nodiscard]] constexpr std::uint8_t back() const {
+    assert(length_ > 0 && "back() of an empty counted text");
+    return (*this)[length_ - 1];
+  }
 
   // Appends as much of the text as fits.
   constexpr CountedText& append(std::string_view text) {

@@ -1,2 +1,0 @@
-add_executable(dos_view_bench ${CMAKE_CURRENT_LIST_DIR}/dos_view_bench.cpp)
-target_link_libraries(dos_view_bench PRIVATE quento_host quento_warnings)

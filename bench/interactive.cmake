@@ -1,6 +1,0 @@
-if(TARGET quento_pty_harness)
-  add_executable(interactive_bench ${CMAKE_CURRENT_LIST_DIR}/interactive_bench.cpp)
-  target_link_libraries(interactive_bench PRIVATE quento_pty_harness quento_warnings)
-  target_compile_definitions(interactive_bench PRIVATE QUENTO_BINARY="$<TARGET_FILE:quento>")
-  add_dependencies(interactive_bench quento)
-endif()

@@ -1,2 +1,0 @@
-add_executable(listing_bench ${CMAKE_CURRENT_LIST_DIR}/listing_bench.cpp)
-target_link_libraries(listing_bench PRIVATE quento_listing quento_host quento_warnings)
