@@ -91,9 +91,9 @@ class CountedText {
     return a.view() == b.view();
   }
   template <typename Other>
-    requires(std::is_convertible_v<const Other&, std::string_view> &&
-             !std::is_same_v<Other, CountedText>)
-  friend constexpr bool operator==(const CountedText& a, const Other& b) {
+  requires(std::is_convertible_v<const Other&, std::string_view> &&
+           !std::is_same_v<Other, CountedText>) friend constexpr bool
+  operator==(const CountedText& a, const Other& b) {
     return a.view() == std::string_view(b);
   }
 
