@@ -34,8 +34,8 @@ double Interactive(const std::string& dir) {
 
 double Batch(const std::string& dir) {
   const auto start = Clock::now();
-  const std::string command = "cd '" + dir + "' && rm -f QUENTO.LST && " QUENTO_BINARY
-                              " --list . 2>/dev/null";
+  const std::string command =
+      "cd '" + dir + "' && rm -f QUENTO.LST && " QUENTO_BINARY " --list . 2>/dev/null";
   if (std::system(command.c_str()) != 0) std::exit(1);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -49,16 +49,18 @@ int main(int argc, char** argv) {
   const std::string dir = pattern;
   const std::string make = "python3 -c \"import zipfile\nwith zipfile.ZipFile('" + dir +
                            "/BIG.ZIP','w') as z:\n  [z.writestr('F%06d.TXT' % i, b'0123456789') "
-                           "for i in range(" + std::to_string(members) + ")]\"";
+                           "for i in range(" +
+                           std::to_string(members) + ")]\"";
   if (std::system(make.c_str()) != 0) return 1;
   double interactive = 1e9, batch = 1e9;
   for (int i = 0; i < 3; ++i) {
     interactive = std::min(interactive, Interactive(dir));
     batch = std::min(batch, Batch(dir));
   }
-  std::printf("listing %d members: interactive in a pty %.3f s, batch %.3f s, ratio %.2f "
-              "(goal <= 1.2)\n",
-              members, interactive, batch, interactive / batch);
+  std::printf(
+      "listing %d members: interactive in a pty %.3f s, batch %.3f s, ratio %.2f "
+      "(goal <= 1.2)\n",
+      members, interactive, batch, interactive / batch);
   std::printf("reproduce: build/bench/interactive_bench %d\n", members);
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;

@@ -92,9 +92,16 @@ void Video::Synced(Access access) {
 // One cell's character, attribute, or both.
 void Video::PutCell(std::uint8_t* cell, CellPart part, std::uint8_t value, std::uint8_t attr) {
   switch (part) {
-    case CellPart::Character: cell[0] = value; break;
-    case CellPart::Attribute: cell[1] = value; break;
-    case CellPart::Both: cell[0] = value; cell[1] = attr; break;
+    case CellPart::Character:
+      cell[0] = value;
+      break;
+    case CellPart::Attribute:
+      cell[1] = value;
+      break;
+    case CellPart::Both:
+      cell[0] = value;
+      cell[1] = attr;
+      break;
   }
 }
 
@@ -120,7 +127,8 @@ void Video::WriteBytes(std::int32_t index, std::string_view bytes, CellPart part
     }
   } else {
     const std::size_t at = part == CellPart::Attribute ? 1 : 0;
-    for (std::size_t k = 0; k < count; ++k, cell += 2) cell[at] = from[k];
+    for (std::size_t k = 0; k < count; ++k, cell += 2)
+      cell[at] = from[k];
   }
   adapter_.PageWritten();
 }

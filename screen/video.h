@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video_adapter.h"
 #include "base/counted_text.h"
+#include "platform/video_adapter.h"
 
 namespace quento {
 

@@ -132,9 +132,8 @@ namespace {
 __extension__ using Uint128 = unsigned __int128;
 
 constexpr std::array<std::uint64_t, 12> kPowersOfTen = {
-    1ULL,          10ULL,          100ULL,          1000ULL,
-    10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
-    100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
+    1ULL,       10ULL,       100ULL,       1000ULL,       10000ULL,       100000ULL,
+    1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL};
 
 // Appends the digits of m rounded half away from zero at d places, when that
 // keeps at most 11 significant digits (m below 10^(11 - d)); false otherwise.
