@@ -243,8 +243,16 @@ TEST(TerminalProfile, ColourDepth) {
   };
   const Case cases[] = {
       {"xterm-256color", 256, nullptr, nullptr, 16},
-      {"xterm", 8, nullptr, nullptr, 8},
+      // The xterm family draws 90-97 whatever its entry declares.
+      {"xterm", 8, nullptr, nullptr, 16},
+      {"rxvt-unicode", 8, nullptr, nullptr, 16},
+      {"screen", 8, nullptr, nullptr, 16},
+      {"tmux", 8, nullptr, nullptr, 16},
+      {"putty", 8, nullptr, nullptr, 16},
       {"xterm", 8, "truecolor", nullptr, 16},
+      {"xterm", 8, nullptr, "1", 0},
+      {"xterm-mono", -1, nullptr, nullptr, 0},  // an entry without colours stays monochrome
+      {"ansi", 8, nullptr, nullptr, 8},
       {"xterm-256color", 256, nullptr, "1", 0},
       {"xterm-256color", 256, nullptr, "", 16},  // an empty NO_COLOR does not count
       {"vt100", -1, nullptr, nullptr, 0},
@@ -276,6 +284,34 @@ TEST(TerminalProfile, Mouse) {
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseMouse(c.term, c.kmous), c.mouse)
         << (c.term ? c.term : "(no TERM)") << " kmous=" << c.kmous;
+  }
+}
+
+TEST(TerminalProfile, XtermFamily) {
+  struct Case {
+    const char* term;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"xterm", true},
+      {"xterm-256color", true},
+      {"rxvt-unicode-256color", true},
+      {"putty", true},
+      {"vte-256color", true},
+      {"konsole", true},
+      {"screen.xterm", true},
+      {"tmux-256color", true},
+      {"linux", false},
+      {"vt220", false},
+      {"dumb", false},
+      {"ansi", false},
+      {"alacritty", false},
+      {"", false},
+      {nullptr, false},
+      {"myxterm", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FollowsXterm(c.term), c.follows) << (c.term ? c.term : "(no TERM)");
   }
 }
 

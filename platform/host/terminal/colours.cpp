@@ -56,7 +56,9 @@ void AppendStyleChange(std::string& out, const CellStyle& from, const CellStyle&
   if (from.fg != to.fg) {
     AppendCode(out, to.fg < 0 ? 39 : to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
   }
-  if (from.bg != to.bg) AppendCode(out, to.bg < 0 ? 49 : 40 + to.bg);
+  if (from.bg != to.bg) {
+    AppendCode(out, to.bg < 0 ? 49 : to.bg < 8 ? 40 + to.bg : 100 + to.bg - 8);
+  }
   if (out.size() == start + 2) {
     out.resize(start);  // nothing to change
   } else {

@@ -38,8 +38,9 @@ struct CellStyle {
 [[nodiscard]] CellStyle StyleOfAttribute(std::uint8_t attr, int colours, bool monochrome);
 
 // Appends the SGR sequence that takes the terminal from one style to the
-// other, nothing when they look the same. The hidden flag is no SGR: it is
-// the writer's to honour.
+// other, nothing when they look the same. The bright colours 8-15 go by
+// their own codes (90-97 foreground, 100-107 background). The hidden flag
+// is no SGR: it is the writer's to honour.
 void AppendStyleChange(std::string& out, const CellStyle& from, const CellStyle& to);
 
 }  // namespace quento

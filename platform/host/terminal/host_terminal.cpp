@@ -19,6 +19,11 @@ constexpr const char* AlternateScreenOn = "\x1b[?1049h";
 constexpr const char* AlternateScreenOff = "\x1b[?1049l";
 constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Meta-sends-Escape: the user's own setting saved, then on (an xterm with
+// its default resources sends Alt-B as the 8-bit character E2h, which
+// arrives as the letter â); the restore brings the saved setting back.
+constexpr const char* MetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* MetaEscapeOff = "\x1b[?1036r";
 constexpr const char* PresenterReset = "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h";
 constexpr const char* Bell = "\a";
 
@@ -67,10 +72,12 @@ HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
   cursor_type_ = Monochrome() ? MonoStartCursor : ColourStartCursor;
   setup_bytes_ = AlternateScreenOn;
   restore_bytes_ = PresenterReset;
-  if (profile_.mouse) {
-    setup_bytes_ += MouseOn;
-    restore_bytes_ += MouseOff;
+  if (profile_.mouse) setup_bytes_ += MouseOn;
+  if (profile_.meta_sends_escape) {
+    setup_bytes_ += MetaEscapeOn;
+    restore_bytes_ += MetaEscapeOff;
   }
+  if (profile_.mouse) restore_bytes_ += MouseOff;
   restore_bytes_ += AlternateScreenOff;
 }
 

@@ -68,13 +68,26 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
+bool FollowsXterm(const char* term) {
+  if (!NotEmpty(term)) return false;
+  constexpr std::array<std::string_view, 7> families{"xterm",   "rxvt",   "putty", "vte",
+                                                     "konsole", "screen", "tmux"};
+  const std::string_view name(term);
+  for (const std::string_view family : families) {
+    if (name.starts_with(family)) return true;
+  }
+  return false;
+}
+
 int ChooseColours(const char* term, int terminfo_colours, const char* colorterm,
                   const char* no_color) {
   if (NotEmpty(no_color)) return 0;
   if (!NotEmpty(term) || std::string_view(term) == "dumb") return 0;
   if (NotEmpty(colorterm)) return 16;
   if (terminfo_colours == -2 || terminfo_colours >= 16) return 16;
-  if (terminfo_colours >= 8) return 8;
+  // Debian's "xterm" entry declares 8 colours; bold as brightness would
+  // smear the bitmap fonts such terminals draw bold with.
+  if (terminfo_colours >= 8) return FollowsXterm(term) ? 16 : 8;
   return 0;
 }
 
@@ -119,6 +132,7 @@ TerminalProfile ReadTerminalProfile(int fd) {
       ChooseColours(term, colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   profile.caps.utf8 = LocaleIsUtf8();
   profile.mouse = ChooseMouse(term, kmous);
+  profile.meta_sends_escape = FollowsXterm(term);
   return profile;
 }
 

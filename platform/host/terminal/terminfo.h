@@ -15,7 +15,11 @@ namespace quento {
 
 struct TerminalProfile {
   TerminalCaps caps;
-  bool mouse = false;             // the terminal reports xterm mouse events
+  bool mouse = false;  // the terminal reports xterm mouse events
+  // The terminal follows xterm (FollowsXterm): its Meta-sends-Escape mode
+  // (1036) is saved and set at start-up and restored at the end, so that
+  // Alt with a key arrives as ESC and the key, whatever the user's resources.
+  bool meta_sends_escape = false;
   std::vector<TerminfoKey> keys;  // terminfo key strings with their PC keys
 };
 
@@ -24,10 +28,19 @@ struct TerminalProfile {
 // LC_CTYPE, LANG), without changing the program's own locale.
 [[nodiscard]] TerminalProfile ReadTerminalProfile(int fd);
 
+// Whether TERM names xterm or a terminal that follows it in the modes and
+// colours used here: xterm*, rxvt*, putty*, vte*, konsole*, screen* and
+// tmux*. They all draw SGR 90-97 and 100-107 as the bright colours, even
+// where their terminfo entry declares 8 colours, and ignore private modes
+// they do not know.
+[[nodiscard]] bool FollowsXterm(const char* term);
+
 // The colour depth the presenter uses: 0 (monochrome) when NO_COLOR is set
-// and not empty or the terminal is "dumb"; 16 when COLORTERM is set or
+// and not empty or the terminal is "dumb"; 16 when COLORTERM is set,
 // terminfo gives 16 colours or more (or the entry is missing: such
-// terminals are modern ones); 8 with 8 to 15; else 0.
+// terminals are modern ones), or the terminal follows xterm and its entry
+// has colours at all; 8 with 8 to 15 (the Linux console and terminals
+// without the bright codes: a bright foreground is bold); else 0.
 // terminfo_colours: the entry's "colors", -1 when absent, -2 when there is
 // no entry at all.
 [[nodiscard]] int ChooseColours(const char* term, int terminfo_colours, const char* colorterm,
