@@ -6,26 +6,27 @@ namespace quento {
 
 std::bitset<256> DefaultEditTerminators() {
   std::bitset<256> codes;
-  codes.set(0x0D);  // Enter
-  codes.set(0x85);  // the left mouse button
+  for (const std::uint8_t code : EditDefaults.terminators)
+    codes.set(code);
   return codes;
 }
 
 void ResetEditSettings() {
-  EditFillChar = '\xFA';
-  EditEscAllowed = true;
-  EditBeep = true;
-  EditInsertDefault = false;
-  EditCursorAtStart = false;
-  EditRightJustify = false;
-  EditClearOnFirstKey = false;
+  const EditSettingValues& d = EditDefaults;
+  EditFillChar = d.fill_char;
+  EditEscAllowed = d.esc_allowed;
+  EditBeep = d.beep;
+  EditInsertDefault = d.insert_default;
+  EditCursorAtStart = d.cursor_at_start;
+  EditRightJustify = d.right_justify;
+  EditClearOnFirstKey = d.clear_on_first_key;
   EditTerminators = DefaultEditTerminators();
-  PromptFieldFg = 0;
-  PromptFieldBg = 7;
-  PromptTextFg = 15;
-  PromptTextBg = 0;
-  PromptBoxFg = 15;
-  PromptBoxBg = 0;
+  PromptFieldFg = d.prompt_field_fg;
+  PromptFieldBg = d.prompt_field_bg;
+  PromptTextFg = d.prompt_text_fg;
+  PromptTextBg = d.prompt_text_bg;
+  PromptBoxFg = d.prompt_box_fg;
+  PromptBoxBg = d.prompt_box_bg;
 }
 
 }  // namespace quento

@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned kBeepHz = 500;
 constexpr unsigned kBeepMs = 50;
-constexpr std::uint8_t kMaskedType = 11;
 // The editor keeps its field on the first 25 rows.
 constexpr std::uint8_t kLastFieldRow = 25;
 
@@ -42,12 +41,12 @@ void LineEditor::Beep() {
 }
 
 bool LineEditor::EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                           std::uint8_t bg, std::uint8_t type, EditText& text,
+                           std::uint8_t bg, EditFieldType type, EditText& text,
                            std::size_t capacity) {
   const FieldPlace f = PlaceField(col, row, width);
-  const bool masked = type == kMaskedType;
-  if (masked) type = 1;
-  const bool upper = type == 2 || type == 3;
+  const bool masked = type == EditFieldType::Masked;
+  if (masked) type = EditFieldType::AnyText;
+  const bool upper = type == EditFieldType::UpperText || type == EditFieldType::YesNo;
 
   const CursorState saved = screen_.GetCursor();
   if (EditInsertDefault) {

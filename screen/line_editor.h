@@ -4,16 +4,34 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/counted_text.h"
 #include "platform/speaker.h"
 #include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "base/counted_text.h"
 
 namespace quento {
 
 using EditText = CountedText<255>;
+
+// What a field of EditLine takes. The plain characters fall in classes
+// (punctuation, sign, point, digits, letters, and N and Y apart); a type
+// takes some of them. Types above Letters are numeric, which matters only
+// for EditRightJustify. Any other value of the byte takes no characters and
+// is numeric.
+enum class EditFieldType : std::uint8_t {
+  NoCharacters = 0,
+  AnyText = 1,      // every class
+  UpperText = 2,    // every class, each key upper-cased first (a-z only): PromptLine's
+  YesNo = 3,        // N or Y (upper-cased), which is entered and ends the edit; Ins does nothing
+  Letters = 4,      // letters, N and Y
+  Integer = 5,      // digits; a sign only at position 1
+  LongInteger = 6,  // as Integer
+  Real = 7,         // as Integer, and one point
+  Unsigned = 8,     // digits
+  Masked = 11,      // as AnyText, each character shown as 0Fh
+};
 
 class LineEditor {
  public:
@@ -33,7 +51,7 @@ class LineEditor {
   // 1-25 becomes 1, and a width outside 1-80 is taken as the nearer limit.
   template <std::size_t N>
   void EditLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                std::uint8_t bg, std::uint8_t type, CountedText<N>& text) {
+                std::uint8_t bg, EditFieldType type, CountedText<N>& text) {
     EditText work(text);
     if (EditField(col, row, width, fg, bg, type, work, N)) text = work;
   }
@@ -48,7 +66,7 @@ class LineEditor {
   // caller's maximum length, so that the value shown at the end is the one
   // the caller keeps.
   bool EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                 std::uint8_t bg, std::uint8_t type, EditText& text, std::size_t capacity);
+                 std::uint8_t bg, EditFieldType type, EditText& text, std::size_t capacity);
 
   Video& video_;
   ScreenControl& screen_;

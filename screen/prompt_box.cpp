@@ -31,7 +31,7 @@ void LineEditor::PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t wid
   const ScreenText p(prompt);
   answer = UpperText(answer);
   DrawPromptBox(col, row, style, p, width);
-  EditLine(col, row, width, PromptFieldFg, PromptFieldBg, 2, answer);
+  EditLine(col, row, width, PromptFieldFg, PromptFieldBg, EditFieldType::UpperText, answer);
 }
 
 // Worked example: (28, 14), style 1, " Do another directory? " (23

@@ -16,8 +16,12 @@ bool In(std::uint8_t c, std::uint8_t first, std::uint8_t last) {
   return c >= first && c <= last;
 }
 
-bool IsNumericType(std::uint8_t type) {
-  return type > 4;
+bool IsNumericType(EditFieldType type) {
+  return type > EditFieldType::Letters;
+}
+
+bool TypeIn(EditFieldType type, EditFieldType first, EditFieldType last) {
+  return type >= first && type <= last;
 }
 
 }  // namespace
@@ -37,8 +41,8 @@ CharClass ClassOf(std::uint8_t c) {
 }
 
 EditSession::EditSession(Video& video, ScreenControl& screen, LineEditor& editor, std::uint8_t col,
-                         std::uint8_t row, std::uint8_t width, std::uint8_t attr, std::uint8_t type,
-                         bool masked, const CountedText<255>& initial)
+                         std::uint8_t row, std::uint8_t width, std::uint8_t attr,
+                         EditFieldType type, bool masked, const CountedText<255>& initial)
     : video_(video),
       screen_(screen),
       editor_(editor),
@@ -87,20 +91,21 @@ void EditSession::ShowFinal(std::string_view value) {
 }
 
 bool EditSession::Accepts(CharClass cls) const {
-  const bool free_text = type_ == 1 || type_ == 2;
+  using enum EditFieldType;
+  const bool free_text = type_ == AnyText || type_ == UpperText;
   switch (cls) {
     case CharClass::Punctuation:
       return free_text;
     case CharClass::Sign:
-      return free_text || (In(type_, 5, 7) && pos_ == 1);
+      return free_text || (TypeIn(type_, Integer, Real) && pos_ == 1);
     case CharClass::Point:
-      return free_text || (type_ == 7 && w_.view().find('.') == std::string_view::npos);
+      return free_text || (type_ == Real && w_.view().find('.') == std::string_view::npos);
     case CharClass::Digit:
-      return free_text || In(type_, 5, 8);
+      return free_text || TypeIn(type_, Integer, Unsigned);
     case CharClass::Letter:
-      return free_text || type_ == 4;
+      return free_text || type_ == Letters;
     case CharClass::NoOrYes:
-      return In(type_, 1, 4);
+      return TypeIn(type_, AnyText, Letters);
     case CharClass::Other:
       return false;
   }
@@ -145,7 +150,7 @@ void EditSession::MoveEnd() {
 }
 
 void EditSession::ToggleInsert() {
-  if (type_ == 3) return;  // a yes/no field stays as it is
+  if (type_ == EditFieldType::YesNo) return;  // a yes/no field stays as it is
   insert_ = !insert_;
   if (insert_) {
     screen_.CursorHalf();
@@ -228,7 +233,7 @@ EditOutcome EditSession::Plain(KeyCode k) {
   if (cls == CharClass::NoOrYes) {
     // N and Y skip the first-key clear; in a yes/no field they end the edit.
     Enter(k, false);
-    return type_ == 3 ? EditOutcome::Accepted : EditOutcome::Continue;
+    return type_ == EditFieldType::YesNo ? EditOutcome::Accepted : EditOutcome::Continue;
   }
   Enter(k, true);
   return EditOutcome::Continue;

@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/counted_text.h"
 #include "screen/key_codes.h"
+#include "screen/line_editor.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "base/counted_text.h"
-
-namespace quento {
-class LineEditor;
-}
 
 namespace quento::detail {
 
@@ -26,9 +23,9 @@ enum class CharClass : std::uint8_t { Punctuation, Sign, Point, Digit, Letter, N
 class EditSession {
  public:
   // Pre: 1 <= width <= 80, 1 <= col <= 81 - width, 1 <= row <= 25; type is
-  // already mapped (11 -> 1 with masked set).
+  // already mapped (Masked -> AnyText with masked set).
   EditSession(Video& video, ScreenControl& screen, LineEditor& editor, std::uint8_t col,
-              std::uint8_t row, std::uint8_t width, std::uint8_t attr, std::uint8_t type,
+              std::uint8_t row, std::uint8_t width, std::uint8_t attr, EditFieldType type,
               bool masked, const CountedText<255>& initial);
 
   // The extended-key table (LastKeyExtended) and the plain-character table.
@@ -65,7 +62,7 @@ class EditSession {
   std::uint8_t row_;
   std::uint8_t width_;
   std::uint8_t attr_;
-  std::uint8_t type_;
+  EditFieldType type_;
   bool masked_;
   // Invariant: w_.size() <= width_, 1 <= pos_ <= width_, pos_ <= w_.size() + 1.
   CountedText<255> w_;

@@ -34,9 +34,11 @@ void Apply(unsigned flags) {
 const std::vector<Input> kEnter{K(KeyEnter)};
 const std::vector<Input> kEsc{K(KeyEsc)};
 
+using Type = EditFieldType;
+
 struct EditCase {
   const char* name;
-  std::uint8_t type;
+  Type type;
   std::uint8_t width;
   std::string initial;
   unsigned flags;
@@ -71,120 +73,125 @@ TEST_P(EditLineTableTest, Edits) {
 
 const EditCase kCases[] = {
     // Typing, insert and overwrite.
-    {"Typing", 1, 10, "", 0, Seq({Typed("abc"), kEnter}), "abc", KeyEnter, 0, "abc......."},
-    {"OverwriteFromHome", 1, 10, "hello", 0, Seq({{K(KeyHome)}, Typed("J"), kEnter}), "Jello",
-     KeyEnter, 0, "Jello....."},
-    {"InsertFromHome", 1, 10, "hello", kInsert, Seq({{K(KeyHome)}, Typed("X"), kEnter}), "Xhello",
-     KeyEnter, 0, "Xhello...."},
-    {"InsertIntoAFullFieldIsSilent", 1, 3, "abc", kInsert, Seq({Typed("d"), kEnter}), "abc",
-     KeyEnter, 0, "abc"},
-    {"OverwriteStaysInTheLastColumn", 1, 3, "abc", 0, Seq({Typed("de"), kEnter}), "abe", KeyEnter,
-     0, "abe"},
-    {"InsertModeToggledByIns", 1, 10, "ac", 0,
+    {"Typing", Type::AnyText, 10, "", 0, Seq({Typed("abc"), kEnter}), "abc", KeyEnter, 0,
+     "abc......."},
+    {"OverwriteFromHome", Type::AnyText, 10, "hello", 0, Seq({{K(KeyHome)}, Typed("J"), kEnter}),
+     "Jello", KeyEnter, 0, "Jello....."},
+    {"InsertFromHome", Type::AnyText, 10, "hello", kInsert, Seq({{K(KeyHome)}, Typed("X"), kEnter}),
+     "Xhello", KeyEnter, 0, "Xhello...."},
+    {"InsertIntoAFullFieldIsSilent", Type::AnyText, 3, "abc", kInsert, Seq({Typed("d"), kEnter}),
+     "abc", KeyEnter, 0, "abc"},
+    {"OverwriteStaysInTheLastColumn", Type::AnyText, 3, "abc", 0, Seq({Typed("de"), kEnter}), "abe",
+     KeyEnter, 0, "abe"},
+    {"InsertModeToggledByIns", Type::AnyText, 10, "ac", 0,
      Seq({{K(KeyLeft), K(KeyIns)}, Typed("b"), {K(KeyIns)}, Typed("X"), kEnter}), "abX", KeyEnter,
      0, "abX......."},
     // Deleting.
-    {"Backspace", 1, 10, "abc", 0, Seq({{K(KeyBackspace), K(KeyBackspace)}, kEnter}), "a", KeyEnter,
-     0, "a........."},
-    {"BackspaceAtTheStartIsSilent", 1, 10, "abc", 0, Seq({{K(KeyHome), K(KeyBackspace)}, kEnter}),
-     "abc", KeyEnter, 0, "abc......."},
-    {"Del", 1, 10, "abc", 0, Seq({{K(KeyHome), K(KeyDel)}, kEnter}), "bc", KeyEnter, 0,
+    {"Backspace", Type::AnyText, 10, "abc", 0, Seq({{K(KeyBackspace), K(KeyBackspace)}, kEnter}),
+     "a", KeyEnter, 0, "a........."},
+    {"BackspaceAtTheStartIsSilent", Type::AnyText, 10, "abc", 0,
+     Seq({{K(KeyHome), K(KeyBackspace)}, kEnter}), "abc", KeyEnter, 0, "abc......."},
+    {"Del", Type::AnyText, 10, "abc", 0, Seq({{K(KeyHome), K(KeyDel)}, kEnter}), "bc", KeyEnter, 0,
      "bc........"},
-    {"DelPastTheEndIsSilent", 1, 10, "abc", 0, Seq({{K(KeyDel)}, kEnter}), "abc", KeyEnter, 0,
-     "abc......."},
-    {"AltDClears", 1, 10, "abc", 0, Seq({{K(KeyAltD)}, Typed("z"), kEnter}), "z", KeyEnter, 0,
-     "z........."},
+    {"DelPastTheEndIsSilent", Type::AnyText, 10, "abc", 0, Seq({{K(KeyDel)}, kEnter}), "abc",
+     KeyEnter, 0, "abc......."},
+    {"AltDClears", Type::AnyText, 10, "abc", 0, Seq({{K(KeyAltD)}, Typed("z"), kEnter}), "z",
+     KeyEnter, 0, "z........."},
     // Moving.
-    {"LeftThenOverwrite", 1, 10, "abc", 0, Seq({{K(KeyLeft)}, Typed("X"), kEnter}), "abX", KeyEnter,
-     0, "abX......."},
-    {"LeftStopsAtTheStart", 1, 10, "ab", 0,
+    {"LeftThenOverwrite", Type::AnyText, 10, "abc", 0, Seq({{K(KeyLeft)}, Typed("X"), kEnter}),
+     "abX", KeyEnter, 0, "abX......."},
+    {"LeftStopsAtTheStart", Type::AnyText, 10, "ab", 0,
      Seq({{K(KeyLeft), K(KeyLeft), K(KeyLeft)}, Typed("X"), kEnter}), "Xb", KeyEnter, 0,
      "Xb........"},
-    {"RightStopsJustAfterTheText", 1, 10, "ab", 0,
+    {"RightStopsJustAfterTheText", Type::AnyText, 10, "ab", 0,
      Seq({{K(KeyHome), K(KeyRight), K(KeyRight), K(KeyRight)}, Typed("X"), kEnter}), "abX",
      KeyEnter, 0, "abX......."},
-    {"RightStopsAtTheWidth", 1, 3, "abc", 0,
+    {"RightStopsAtTheWidth", Type::AnyText, 3, "abc", 0,
      Seq({{K(KeyHome), K(KeyRight), K(KeyRight), K(KeyRight), K(KeyRight)}, Typed("X"), kEnter}),
      "abX", KeyEnter, 0, "abX"},
-    {"End", 1, 10, "abc", 0, Seq({{K(KeyHome), K(KeyEnd)}, Typed("d"), kEnter}), "abcd", KeyEnter,
-     0, "abcd......"},
-    {"EndOfAFullField", 1, 3, "abc", 0, Seq({{K(KeyHome), K(KeyEnd)}, Typed("X"), kEnter}), "abX",
-     KeyEnter, 0, "abX"},
-    {"CursorAtStart", 1, 10, "abc", kAtStart, Seq({Typed("X"), kEnter}), "Xbc", KeyEnter, 0,
-     "Xbc......."},
+    {"End", Type::AnyText, 10, "abc", 0, Seq({{K(KeyHome), K(KeyEnd)}, Typed("d"), kEnter}), "abcd",
+     KeyEnter, 0, "abcd......"},
+    {"EndOfAFullField", Type::AnyText, 3, "abc", 0,
+     Seq({{K(KeyHome), K(KeyEnd)}, Typed("X"), kEnter}), "abX", KeyEnter, 0, "abX"},
+    {"CursorAtStart", Type::AnyText, 10, "abc", kAtStart, Seq({Typed("X"), kEnter}), "Xbc",
+     KeyEnter, 0, "Xbc......."},
     // Ending.
-    {"EscCancels", 1, 10, "old", 0, Seq({Typed("xy"), kEsc}), "old", KeyEsc, 0, "old......."},
-    {"EscNotAllowedBeeps", 1, 10, "ab", kNoEsc, Seq({kEsc, kEnter}), "ab", KeyEnter, 1,
+    {"EscCancels", Type::AnyText, 10, "old", 0, Seq({Typed("xy"), kEsc}), "old", KeyEsc, 0,
+     "old......."},
+    {"EscNotAllowedBeeps", Type::AnyText, 10, "ab", kNoEsc, Seq({kEsc, kEnter}), "ab", KeyEnter, 1,
      "ab........"},
-    {"RightButtonCancels", 1, 10, "old", 0, Seq({Typed("x"), {RightButton()}}), "old",
+    {"RightButtonCancels", Type::AnyText, 10, "old", 0, Seq({Typed("x"), {RightButton()}}), "old",
      MouseRightButton, 0, "old......."},
-    {"RightButtonNotAllowedBeeps", 1, 10, "", kNoEsc, Seq({{RightButton()}, kEnter}), "", KeyEnter,
-     1, ".........."},
-    {"LeftButtonAccepts", 1, 10, "ab", 0, Seq({Typed("c"), {LeftButton()}}), "abc", MouseLeftButton,
-     0, "abc......."},
-    {"TypedCharacter85hEndsAndStores", 1, 10, "ab", 0, Seq({Typed("c"), {Ch(0x85)}}), "abc", 0x85,
-     0, "abc......."},
-    {"TypedCharacter84hIsALetter", 1, 10, "", 0, Seq({{Ch(0x84)}, kEnter}), "\x84", KeyEnter, 0,
-     "\x84........."},
-    {"AnAddedTerminatorAccepts", 1, 10, "", kQuitOnQ, Seq({Typed("abq")}), "ab", 'q', 0,
+    {"RightButtonNotAllowedBeeps", Type::AnyText, 10, "", kNoEsc, Seq({{RightButton()}, kEnter}),
+     "", KeyEnter, 1, ".........."},
+    {"LeftButtonAccepts", Type::AnyText, 10, "ab", 0, Seq({Typed("c"), {LeftButton()}}), "abc",
+     MouseLeftButton, 0, "abc......."},
+    {"TypedCharacter85hEndsAndStores", Type::AnyText, 10, "ab", 0, Seq({Typed("c"), {Ch(0x85)}}),
+     "abc", 0x85, 0, "abc......."},
+    {"TypedCharacter84hIsALetter", Type::AnyText, 10, "", 0, Seq({{Ch(0x84)}, kEnter}), "\x84",
+     KeyEnter, 0, "\x84........."},
+    {"AnAddedTerminatorAccepts", Type::AnyText, 10, "", kQuitOnQ, Seq({Typed("abq")}), "ab", 'q', 0,
      "ab........"},
     // The mouse.
-    {"MouseLeftAndRightMoveTheCursor", 1, 10, "abc", 0,
+    {"MouseLeftAndRightMoveTheCursor", Type::AnyText, 10, "abc", 0,
      Seq({{Moved(-4, 0), Moved(-4, 0)}, Typed("X"), {Moved(5, 0)}, Typed("Y"), kEnter}), "aXcY",
      KeyEnter, 0, "aXcY......"},
-    {"MouseUpAndDownDoNothing", 1, 10, "abc", 0, Seq({{Moved(0, -2), Moved(0, 3)}, kEnter}), "abc",
-     KeyEnter, 0, "abc......."},
+    {"MouseUpAndDownDoNothing", Type::AnyText, 10, "abc", 0,
+     Seq({{Moved(0, -2), Moved(0, 3)}, kEnter}), "abc", KeyEnter, 0, "abc......."},
     // Keys without a meaning.
-    {"UnknownExtendedKeysBeep", 1, 10, "", 0, Seq({{K(KeyF1), K(KeyPgUp), K(KeyUp)}, kEnter}), "",
-     KeyEnter, 3, ".........."},
-    {"ControlCharactersAreIgnored", 1, 10, "", 0, Seq({{Ch(1), Ch(9), Ch(3), Ch(0x1F)}, kEnter}),
-     "", KeyEnter, 0, ".........."},
-    {"NoBeepWhenSwitchedOff", 0, 10, "", kNoBeep, Seq({Typed("a1"), kEnter}), "", KeyEnter, 0,
-     ".........."},
+    {"UnknownExtendedKeysBeep", Type::AnyText, 10, "", 0,
+     Seq({{K(KeyF1), K(KeyPgUp), K(KeyUp)}, kEnter}), "", KeyEnter, 3, ".........."},
+    {"ControlCharactersAreIgnored", Type::AnyText, 10, "", 0,
+     Seq({{Ch(1), Ch(9), Ch(3), Ch(0x1F)}, kEnter}), "", KeyEnter, 0, ".........."},
+    {"NoBeepWhenSwitchedOff", Type::NoCharacters, 10, "", kNoBeep, Seq({Typed("a1"), kEnter}), "",
+     KeyEnter, 0, ".........."},
     // Field types.
-    {"Type0TakesNoCharacter", 0, 10, "x", 0, Seq({Typed("a1.+!NY"), kEnter}), "x", KeyEnter, 7,
-     "x........."},
-    {"Type1TakesEveryClass", 1, 20, "", 0, Seq({Typed("aZ 1.+-!~nyNY"), {Ch(0xE1)}, kEnter}),
-     "aZ 1.+-!~nyNY\xE1", KeyEnter, 0, "aZ 1.+-!~nyNY\xE1......"},
-    {"Type2UpperCases", 2, 10, "", 0, Seq({Typed("abn y1"), kEnter}), "ABN Y1", KeyEnter, 0,
-     "ABN Y1...."},
-    {"Type3YesEndsAtOnce", 3, 1, "", 0, Seq({Typed("y")}), "Y", 'Y', 0, "Y"},
-    {"Type3TakesOnlyNAndY", 3, 1, "", 0, Seq({Typed("a1.n")}), "N", 'N', 3, "N"},
-    {"Type3IgnoresIns", 3, 1, "N", 0, Seq({{K(KeyIns)}, Typed("y")}), "Y", 'Y', 0, "Y"},
-    {"Type4TakesLetters", 4, 10, "", 0, Seq({Typed("ab n1.+!"), kEnter}), "ab n", KeyEnter, 4,
-     "ab n......"},
-    {"Type5SignOnlyFirst", 5, 10, "", 0, Seq({Typed("-12+.a"), kEnter}), "-12", KeyEnter, 3,
-     "-12......."},
-    {"Type6SignOnlyFirst", 6, 10, "", 0, Seq({Typed("+4-"), kEnter}), "+4", KeyEnter, 1,
-     "+4........"},
-    {"Type7OnePoint", 7, 10, "", 0, Seq({Typed("-1.5.N"), kEnter}), "-1.5", KeyEnter, 2,
+    {"Type0TakesNoCharacter", Type::NoCharacters, 10, "x", 0, Seq({Typed("a1.+!NY"), kEnter}), "x",
+     KeyEnter, 7, "x........."},
+    {"Type1TakesEveryClass", Type::AnyText, 20, "", 0,
+     Seq({Typed("aZ 1.+-!~nyNY"), {Ch(0xE1)}, kEnter}), "aZ 1.+-!~nyNY\xE1", KeyEnter, 0,
+     "aZ 1.+-!~nyNY\xE1......"},
+    {"Type2UpperCases", Type::UpperText, 10, "", 0, Seq({Typed("abn y1"), kEnter}), "ABN Y1",
+     KeyEnter, 0, "ABN Y1...."},
+    {"Type3YesEndsAtOnce", Type::YesNo, 1, "", 0, Seq({Typed("y")}), "Y", 'Y', 0, "Y"},
+    {"Type3TakesOnlyNAndY", Type::YesNo, 1, "", 0, Seq({Typed("a1.n")}), "N", 'N', 3, "N"},
+    {"Type3IgnoresIns", Type::YesNo, 1, "N", 0, Seq({{K(KeyIns)}, Typed("y")}), "Y", 'Y', 0, "Y"},
+    {"Type4TakesLetters", Type::Letters, 10, "", 0, Seq({Typed("ab n1.+!"), kEnter}), "ab n",
+     KeyEnter, 4, "ab n......"},
+    {"Type5SignOnlyFirst", Type::Integer, 10, "", 0, Seq({Typed("-12+.a"), kEnter}), "-12",
+     KeyEnter, 3, "-12......."},
+    {"Type6SignOnlyFirst", Type::LongInteger, 10, "", 0, Seq({Typed("+4-"), kEnter}), "+4",
+     KeyEnter, 1, "+4........"},
+    {"Type7OnePoint", Type::Real, 10, "", 0, Seq({Typed("-1.5.N"), kEnter}), "-1.5", KeyEnter, 2,
      "-1.5......"},
-    {"Type8DigitsOnly", 8, 10, "", 0, Seq({Typed("-7.x"), kEnter}), "7", KeyEnter, 3, "7........."},
-    {"OtherTypesTakeNothing", 9, 10, "", 0, Seq({Typed("1a"), kEnter}), "", KeyEnter, 2,
+    {"Type8DigitsOnly", Type::Unsigned, 10, "", 0, Seq({Typed("-7.x"), kEnter}), "7", KeyEnter, 3,
+     "7........."},
+    {"OtherTypesTakeNothing", Type{9}, 10, "", 0, Seq({Typed("1a"), kEnter}), "", KeyEnter, 2,
      ".........."},
-    {"Type11IsMasked", 11, 10, "", 0, Seq({Typed("pw"), kEnter}), "pw", KeyEnter, 0,
+    {"Type11IsMasked", Type::Masked, 10, "", 0, Seq({Typed("pw"), kEnter}), "pw", KeyEnter, 0,
      "\x0F\x0F........"},
     // The value shown at the end.
-    {"RightJustifiedNumber", 8, 10, "", kRightJustify, Seq({Typed("42"), kEnter}), "42", KeyEnter,
-     0, "........42"},
-    {"RightJustifyIsForNumericTypes", 1, 10, "", kRightJustify, Seq({Typed("42"), kEnter}), "42",
-     KeyEnter, 0, "42........"},
-    {"RightJustifiedOldValueAfterCancel", 8, 10, "7", kRightJustify, Seq({Typed("9"), kEsc}), "7",
-     KeyEsc, 0, ".........7"},
-    {"ALongTextIsCutToTheField", 1, 3, "abcdef", 0, Seq({kEnter}), "abc", KeyEnter, 0, "abc"},
-    {"ALongOldValueIsShownCutAfterCancel", 1, 3, "abcdef", 0, Seq({kEsc}), "abcdef", KeyEsc, 0,
+    {"RightJustifiedNumber", Type::Unsigned, 10, "", kRightJustify, Seq({Typed("42"), kEnter}),
+     "42", KeyEnter, 0, "........42"},
+    {"RightJustifyIsForNumericTypes", Type::AnyText, 10, "", kRightJustify,
+     Seq({Typed("42"), kEnter}), "42", KeyEnter, 0, "42........"},
+    {"RightJustifiedOldValueAfterCancel", Type::Unsigned, 10, "7", kRightJustify,
+     Seq({Typed("9"), kEsc}), "7", KeyEsc, 0, ".........7"},
+    {"ALongTextIsCutToTheField", Type::AnyText, 3, "abcdef", 0, Seq({kEnter}), "abc", KeyEnter, 0,
      "abc"},
+    {"ALongOldValueIsShownCutAfterCancel", Type::AnyText, 3, "abcdef", 0, Seq({kEsc}), "abcdef",
+     KeyEsc, 0, "abc"},
     // The first-key clear.
-    {"FirstKeyClears", 1, 10, "old", kClearFirst, Seq({Typed("x"), kEnter}), "x", KeyEnter, 0,
-     "x........."},
-    {"OnlyTheFirstKeyClears", 1, 10, "old", kClearFirst, Seq({{K(KeyLeft)}, Typed("x"), kEnter}),
-     "olx", KeyEnter, 0, "olx......."},
-    {"ARefusedFirstKeyStillEndsTheClear", 8, 10, "12", kClearFirst, Seq({Typed("a3"), kEnter}),
-     "123", KeyEnter, 1, "123......."},
-    {"NAndYSkipTheClear", 1, 1, "Y", kClearFirst | kInsert, Seq({Typed("N"), kEnter}), "Y",
-     KeyEnter, 0, "Y"},
-    {"ALetterClearsAFullField", 1, 1, "Y", kClearFirst | kInsert, Seq({Typed("A"), kEnter}), "A",
-     KeyEnter, 0, "A"},
+    {"FirstKeyClears", Type::AnyText, 10, "old", kClearFirst, Seq({Typed("x"), kEnter}), "x",
+     KeyEnter, 0, "x........."},
+    {"OnlyTheFirstKeyClears", Type::AnyText, 10, "old", kClearFirst,
+     Seq({{K(KeyLeft)}, Typed("x"), kEnter}), "olx", KeyEnter, 0, "olx......."},
+    {"ARefusedFirstKeyStillEndsTheClear", Type::Unsigned, 10, "12", kClearFirst,
+     Seq({Typed("a3"), kEnter}), "123", KeyEnter, 1, "123......."},
+    {"NAndYSkipTheClear", Type::AnyText, 1, "Y", kClearFirst | kInsert, Seq({Typed("N"), kEnter}),
+     "Y", KeyEnter, 0, "Y"},
+    {"ALetterClearsAFullField", Type::AnyText, 1, "Y", kClearFirst | kInsert,
+     Seq({Typed("A"), kEnter}), "A", KeyEnter, 0, "A"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditLineTableTest, ::testing::ValuesIn(kCases),
@@ -208,7 +215,7 @@ TEST_F(EditLineTest, TheCallersCursorComesBack) {
   rig.cursor.cursor = {6, 2, 1, 2};  // (3, 7), scan lines 1-2
   rig.Script(Seq({Typed("ab"), kEnter}));
   CountedText<80> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, 1, text);
+  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(rig.cursor.cursor.row, 6);
   EXPECT_EQ(rig.cursor.cursor.column, 2);
   EXPECT_EQ(rig.cursor.cursor_types.front(), 0x0607) << "overwrite mode shows the underline";
@@ -223,14 +230,14 @@ TEST_F(EditLineTest, InsertModeShowsTheHalfBlockAndInsTogglesIt) {
   rig.cursor.cursor = {0, 0, 0x20, 0};  // hidden
   rig.Script(Seq({{K(KeyIns), K(KeyIns)}, kEnter}));
   CountedText<80> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, 1, text);
+  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(rig.cursor.cursor_types, (std::vector<std::uint16_t>{0x0407, 0x0607, 0x0407, 0x2000}));
 }
 
 TEST_F(EditLineTest, TheFieldIsDrawnInItsColours) {
   rig.Script(kEnter);
   CountedText<80> text("ab");
-  rig.editor.EditLine(10, 5, 4, 14, 4, 1, text);
+  rig.editor.EditLine(10, 5, 4, 14, 4, Type::AnyText, text);
   for (int col = 10; col <= 13; ++col)
     EXPECT_EQ(CellAttr(rig.adapter.page, col, 5), 0x4E);
   EXPECT_EQ(CellAttr(rig.adapter.page, 14, 5), 0x07);
@@ -253,7 +260,7 @@ TEST_F(EditLineTest, TheFieldIsKeptOnTheScreen) {
     EditFillChar = '.';
     r.Script(kEnter);
     CountedText<80> text;
-    r.editor.EditLine(c.col, c.row, c.width, 0, 7, 1, text);
+    r.editor.EditLine(c.col, c.row, c.width, 0, 7, Type::AnyText, text);
     EXPECT_EQ(r.Row(c.drawn_row, c.drawn_col, c.drawn_col + c.drawn_width - 1),
               std::string(static_cast<std::size_t>(c.drawn_width), '.'))
         << int{c.col} << "," << int{c.row} << " width " << int{c.width};
@@ -268,7 +275,7 @@ TEST_F(EditLineTest, TheFieldIsKeptOnTheScreen) {
 TEST_F(EditLineTest, TheCallersCapacityLimitsTheValueShown) {
   rig.Script(Seq({Typed("abcdef"), kEnter}));
   CountedText<4> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, 1, text);
+  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(text.view(), "abcd");
   EXPECT_EQ(rig.Row(5, 10, 19), "abcd......");
 }
@@ -308,7 +315,7 @@ TEST(EditLineRandom, StaysInsideItsField) {
     return (seed >> 8) % n;
   };
   for (const int type_number : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) {
-    const auto type = static_cast<std::uint8_t>(type_number);
+    const auto type = static_cast<Type>(type_number);
     for (int round = 0; round < 20; ++round) {
       EditorRig rig;
       EditFillChar = '.';
@@ -334,7 +341,7 @@ TEST(EditLineRandom, StaysInsideItsField) {
       CountedText<80> text("1.5");
       rig.editor.EditLine(30, 9, width, 0, 7, type, text);
 
-      SCOPED_TRACE("type " + std::to_string(type) + " width " + std::to_string(width));
+      SCOPED_TRACE("type " + std::to_string(type_number) + " width " + std::to_string(width));
       EXPECT_EQ(rig.editor.LastEditKey, KeyEnter);
       EXPECT_LE(text.size(), width);
       EXPECT_EQ(rig.keyboard.KeysLeft(), 0u);
