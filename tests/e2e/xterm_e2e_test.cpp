@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/pty_harness.h"
 
@@ -53,6 +54,17 @@ std::size_t Count(const std::string& out, std::string_view what) {
   for (std::size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
     ++n;
   return n;
+}
+
+// The column where an ASCII text starts on a row, 0 when it is not there.
+int ColumnOf(const PtySession& s, int row, std::string_view text) {
+  for (int col = 1; col + static_cast<int>(text.size()) - 1 <= s.cols(); ++col) {
+    bool match = true;
+    for (std::size_t i = 0; i < text.size() && match; ++i)
+      match = s.Cell(col + static_cast<int>(i), row).text == std::string(1, text[i]);
+    if (match) return col;
+  }
+  return 0;
 }
 
 class XtermE2E : public ::testing::Test {
@@ -147,14 +159,15 @@ TEST_F(XtermE2E, SuspendRestoresMetaAndContinueSetsItAgain) {
 
 TEST_F(XtermE2E, BrightColoursGoByTheirOwnCodesNotBold) {
   PtySession& s = Start("xterm");
-  // The hint line: yellow (DOS 14) on blue.
-  const std::string row = s.RowText(24);
-  const std::size_t col = row.find("Hit Enter");
-  ASSERT_NE(col, std::string::npos) << row;
-  const ScreenCell cell = s.Cell(static_cast<int>(col) + 1, 24);
-  EXPECT_EQ(cell.fg, 11);
-  EXPECT_EQ(cell.bg, 4);
-  EXPECT_FALSE(cell.bold);
+  // The title and the hint line: yellow (DOS 14) on blue.
+  for (const auto& [row, text] : {std::pair{3, "QUENTO"}, std::pair{24, "Hit Enter"}}) {
+    const int col = ColumnOf(s, row, text);
+    ASSERT_NE(col, 0) << s.RowText(row);
+    const ScreenCell cell = s.Cell(col, row);
+    EXPECT_EQ(cell.fg, 11) << text;
+    EXPECT_EQ(cell.bg, 4) << text;
+    EXPECT_FALSE(cell.bold) << text;
+  }
   const std::multiset<int> sgr = SgrParameters(s.Output());
   EXPECT_GT(sgr.count(93), 0U) << "yellow as 93";
   EXPECT_EQ(sgr.count(1), 0U) << "nothing drawn bold";
@@ -176,10 +189,9 @@ TEST_F(XtermE2E, AltBAsEscapeAndBGoesToTheParentDirectory) {
 
 TEST_F(XtermE2E, TheLinuxConsoleKeepsBoldAndGetsNoMetaMode) {
   PtySession& s = Start("linux");
-  const std::string row = s.RowText(24);
-  const std::size_t col = row.find("Hit Enter");
-  ASSERT_NE(col, std::string::npos) << row;
-  const ScreenCell cell = s.Cell(static_cast<int>(col) + 1, 24);
+  const int col = ColumnOf(s, 24, "Hit Enter");
+  ASSERT_NE(col, 0) << s.RowText(24);
+  const ScreenCell cell = s.Cell(col, 24);
   EXPECT_EQ(cell.fg, 3);
   EXPECT_TRUE(cell.bold);
   s.Send("\x1b");
