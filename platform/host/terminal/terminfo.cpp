@@ -16,10 +16,6 @@
 namespace quento {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool NotEmpty(const char* text) {
   return text != nullptr && *text != '\0';
 }
@@ -94,13 +90,13 @@ int ChooseColours(const char* term, int terminfo_colours, const char* colorterm,
 bool ChooseMouse(const char* term, bool has_kmous) {
   if (!NotEmpty(term)) return false;
   const std::string_view name(term);
-  if (name == "dumb" || StartsWith(name, "linux")) return false;
+  if (name == "dumb" || name.starts_with("linux")) return false;
   if (has_kmous) return true;
   constexpr std::array<std::string_view, 14> families{
       "xterm",   "tmux", "screen", "rxvt",  "alacritty", "kitty",   "foot",
       "wezterm", "st-",  "vte",    "gnome", "konsole",   "contour", "iterm"};
   for (const std::string_view family : families) {
-    if (StartsWith(name, family)) return true;
+    if (name.starts_with(family)) return true;
   }
   return name == "st";
 }
