@@ -4,12 +4,23 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace quento {
 namespace {
 
 constexpr std::byte kEndOfFileMark{0x1A};
-constexpr std::size_t kMarkWindow = 128;
+constexpr std::uint64_t kMarkWindow = 128;
+// The tail read at a time while marks are cut.
+constexpr std::uint64_t kCutChunk = 16 * 1024;
+
+// The first bytes of the records an archive can begin with: a local header,
+// an end record (an empty archive), a spanning marker.
+bool IsZipSignature(std::span<const std::byte, 4> b) {
+  if (b[0] != std::byte{'P'} || b[1] != std::byte{'K'}) return false;
+  const auto kind = std::pair(std::to_integer<int>(b[2]), std::to_integer<int>(b[3]));
+  return kind == std::pair(3, 4) || kind == std::pair(5, 6) || kind == std::pair(7, 8);
+}
 
 }  // namespace
 
@@ -30,65 +41,77 @@ bool ListFile::WriteListLine(std::string_view text) {
   const std::string_view line = text.substr(0, 255);
   const std::string_view name = FileName();
   if (!file_ || open_name_ != name) {
-    Close();
+    file_.reset();
     if (!Open(name)) return false;
-  } else if (mark_may_stand_ && !CutAtEndOfFileMark()) {
-    Close();
-    return false;
   }
 
   std::array<std::byte, 257> bytes;  // NOLINT: only the line's bytes are used
   std::memcpy(bytes.data(), line.data(), line.size());
   bytes[line.size()] = std::byte{'\r'};
   bytes[line.size() + 1] = std::byte{'\n'};
-  const std::span<const std::byte> out(bytes.data(), line.size() + 2);
-  if (!file_->Append(out)) {
-    // Take back whatever part of the line reached the file.
-    (void)file_->Truncate(size_);
-    Close();
+  if (!file_->Append(std::span<const std::byte>(bytes.data(), line.size() + 2))) {
+    // The file took back whatever part of the line reached it.
+    file_.reset();
     return false;
   }
-  size_ += out.size();
-  mark_may_stand_ = line.find('\x1A') != std::string_view::npos;
   return true;
 }
 
 void ListFile::Close() {
   file_.reset();
   open_name_.clear();
+  cut_done_ = false;
 }
 
 bool ListFile::Open(std::string_view name) {
   file_ = files_.OpenAppend(name);
-  if (!file_) return false;
-  const auto size = file_->Size();
-  if (!size) {
-    Close();
+  if (!file_ || IsArchive()) {
+    file_.reset();
     return false;
   }
-  size_ = *size;
+  if (!cut_done_ || cut_name_ != name) {
+    if (!CutAtEndOfFileMarks()) {
+      file_.reset();
+      return false;
+    }
+    cut_name_ = name;
+    cut_done_ = true;
+  }
   open_name_ = name;
-  if (!CutAtEndOfFileMark()) {
-    Close();
-    return false;
-  }
   return true;
 }
 
-bool ListFile::CutAtEndOfFileMark() {
-  mark_may_stand_ = false;
-  const std::uint64_t window = std::min<std::uint64_t>(size_, kMarkWindow);
-  if (window == 0) return true;
-  std::array<std::byte, kMarkWindow> tail{};
-  const std::uint64_t start = size_ - window;
-  const auto got = file_->ReadAt(start, std::span(tail.data(), window));
-  if (!got || *got != window) return false;
-  const auto* mark = std::find(tail.begin(), tail.begin() + window, kEndOfFileMark);
-  if (mark == tail.begin() + window) return true;
-  const std::uint64_t cut = start + static_cast<std::uint64_t>(mark - tail.begin());
-  if (!file_->Truncate(cut)) return false;
-  size_ = cut;
-  return true;
+bool ListFile::IsArchive() {
+  std::array<std::byte, 4> head{};
+  const auto got = file_->ReadAt(0, head);
+  return !got || (*got == head.size() && IsZipSignature(head));
+}
+
+// Cuts at the first 0x1A of the last 128 bytes, again and again until they
+// hold none. Reads the tail in chunks, so a long run of marks costs few reads,
+// and cuts once.
+bool ListFile::CutAtEndOfFileMarks() {
+  const auto size = file_->Size();
+  if (!size) return false;
+  std::uint64_t end = *size;
+  std::vector<std::byte> chunk;
+  std::uint64_t chunk_start = end;  // chunk holds [chunk_start, chunk_start + chunk.size())
+  for (;;) {
+    const std::uint64_t window_start = end - std::min(end, kMarkWindow);
+    if (window_start == end) break;
+    if (window_start < chunk_start) {
+      chunk_start = end - std::min(end, kCutChunk);
+      chunk.resize(static_cast<std::size_t>(end - chunk_start));
+      const auto got = file_->ReadAt(chunk_start, chunk);
+      if (!got || *got != chunk.size()) return false;
+    }
+    const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(window_start - chunk_start);
+    const auto last = chunk.begin() + static_cast<std::ptrdiff_t>(end - chunk_start);
+    const auto mark = std::find(first, last, kEndOfFileMark);
+    if (mark == last) break;
+    end = chunk_start + static_cast<std::uint64_t>(mark - chunk.begin());
+  }
+  return end == *size || file_->Truncate(end);
 }
 
 }  // namespace quento

@@ -1,9 +1,13 @@
 #pragma once
 // The list file: plain code page 437 text with CR LF line ends, only ever
-// appended to. Every line lands exactly where an open, an append (with the
-// end-of-file-mark rule) and a close would put it, and is in the file when
+// appended to, and never an archive. Every line is in the file when
 // WriteListLine returns. The file is kept open between the lines of one
-// directory run (nothing else writes it meanwhile) and closed by Close().
+// directory run and closed by Close(), which ends the run.
+//
+// End-of-file marks: before the first line of a run the file is cut at its
+// first 0x1A while its last 128 bytes hold one (where one open-append-close
+// per line would end up, without cutting away a line just written); lines
+// written in the run are never cut again.
 
 #include <cstdint>
 #include <memory>
@@ -28,12 +32,13 @@ class ListFile {
   CountedText<36> ListName;
 
   // Appends text and CR LF to the list file, creating the file when it is
-  // missing. A 0x1A in the last 128 bytes of the file cuts the file at the
-  // first such byte before the line is added. True when the whole line is in
-  // the file; on failure the file is as it was before the call.
+  // missing. True when the whole line is in the file; on failure the file is
+  // as it was before the call. A file that begins with a ZIP signature
+  // (50 4B 03 04, 05 06 or 07 08) is an archive: nothing is written to it.
   [[nodiscard]] bool WriteListLine(std::string_view text);
 
-  // Closes the file kept open since the first line of the run.
+  // Closes the file kept open since the first line of the run; the next
+  // line begins a new run.
   void Close();
 
   // The name lines go to now: ListName, or QUENTO.LST when it is empty.
@@ -41,15 +46,16 @@ class ListFile {
 
  private:
   [[nodiscard]] bool Open(std::string_view name);
-  [[nodiscard]] bool CutAtEndOfFileMark();
+  [[nodiscard]] bool IsArchive();
+  [[nodiscard]] bool CutAtEndOfFileMarks();
 
   DosFileSystem& files_;
   std::unique_ptr<OutputFile> file_;
   CountedText<36> open_name_;
-  std::uint64_t size_ = 0;
-  // A line written since the last check held a 0x1A, so the tail must be
-  // looked at again before the next line.
-  bool mark_may_stand_ = false;
+  // The file whose marks this run has cut already: reopened after a failed
+  // line, it is not cut again.
+  CountedText<36> cut_name_;
+  bool cut_done_ = false;
 };
 
 }  // namespace quento

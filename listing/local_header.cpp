@@ -1,19 +1,13 @@
 #include "listing/local_header.h"
 
+#include "listing/detail/extra_field.h"
+#include "listing/detail/little_endian.h"
+
 namespace quento {
-namespace {
 
-std::uint16_t Le16(std::span<const std::byte> b, std::size_t at) {
-  return static_cast<std::uint16_t>(std::to_integer<unsigned>(b[at]) |
-                                    (std::to_integer<unsigned>(b[at + 1]) << 8));
-}
-
-std::uint32_t Le32(std::span<const std::byte> b, std::size_t at) {
-  return static_cast<std::uint32_t>(Le16(b, at)) |
-         (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16);
-}
-
-}  // namespace
+using detail::Le16;
+using detail::Le32;
+using detail::Le64;
 
 bool HasLocalHeaderSignature(std::span<const std::byte> bytes) {
   return bytes.size() >= 4 && Le16(bytes, 0) == 0x4B50 && Le16(bytes, 2) == 0x0403;
@@ -33,6 +27,25 @@ std::optional<LocalFileHeader> LocalFileHeader::parse(std::span<const std::byte>
   h.name_length = Le16(bytes, 26);
   h.extra_length = Le16(bytes, 28);
   return h;
+}
+
+MemberSizes LocalSizes(const LocalFileHeader& header, std::span<const std::byte> zip64_data) {
+  MemberSizes sizes{header.compressed_size, header.uncompressed_size};
+  const bool wide_uncompressed = header.uncompressed_size == detail::Zip64Marker;
+  const bool wide_compressed = header.compressed_size == detail::Zip64Marker;
+  if (zip64_data.size() >= 16) {
+    if (wide_uncompressed || wide_compressed) {
+      sizes.uncompressed = Le64(zip64_data, 0);
+      sizes.compressed = Le64(zip64_data, 8);
+    }
+  } else if (zip64_data.size() >= 8) {
+    if (wide_uncompressed) {
+      sizes.uncompressed = Le64(zip64_data, 0);
+    } else if (wide_compressed) {
+      sizes.compressed = Le64(zip64_data, 0);
+    }
+  }
+  return sizes;
 }
 
 }  // namespace quento

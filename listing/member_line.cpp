@@ -1,5 +1,7 @@
 #include "listing/member_line.h"
 
+#include <array>
+
 #include "textfmt/text_format.h"
 
 namespace quento {
@@ -12,6 +14,13 @@ namespace {
 template <std::size_t N>
 void AppendField(CountedText<N>& out, std::int64_t value, std::size_t width) {
   const CountedText<20> digits = IntToText(value);
+  if (digits.size() < width) out.append(width - digits.size(), ' ');
+  out.append(digits.view());
+}
+
+template <std::size_t N>
+void AppendSizeField(CountedText<N>& out, std::uint64_t size, std::size_t width) {
+  const CountedText<20> digits = SizeText(size);
   if (digits.size() < width) out.append(width - digits.size(), ' ');
   out.append(digits.view());
 }
@@ -46,7 +55,7 @@ void AppendTime(CountedText<N>& out, DosDateTime stamp) {
 
 // The compression percentage, 3 characters and "% ": "100% " for an empty
 // member, otherwise compressed / uncompressed x 100 rounded, cut to 3.
-void AppendPercentage(Text& out, std::uint32_t uncompressed, std::uint32_t compressed) {
+void AppendPercentage(Text& out, std::uint64_t uncompressed, std::uint64_t compressed) {
   if (uncompressed == 0) {
     out.append("100% ");
     return;
@@ -60,6 +69,16 @@ void AppendPercentage(Text& out, std::uint32_t uncompressed, std::uint32_t compr
 }
 
 }  // namespace
+
+CountedText<20> SizeText(std::uint64_t size) {
+  std::array<char, 20> digits{};
+  std::size_t at = digits.size();
+  do {
+    digits[--at] = static_cast<char>('0' + size % 10);
+    size /= 10;
+  } while (size > 0);
+  return std::string_view(digits.data() + at, digits.size() - at);
+}
 
 Text IntToField(std::int64_t value, std::uint8_t width) {
   Text field;
@@ -79,13 +98,13 @@ CountedText<5> DosTimeText(DosDateTime stamp) {
   return text;
 }
 
-Text MemberLine(std::string_view name_column, std::uint32_t uncompressed, std::uint32_t compressed,
+Text MemberLine(std::string_view name_column, std::uint64_t uncompressed, std::uint64_t compressed,
                 std::string_view method_text, DosDateTime stamp) {
   Text line(name_column);
   line += ' ';
-  AppendField(line, uncompressed, 8);
+  AppendSizeField(line, uncompressed, 8);
   line += ' ';
-  AppendField(line, compressed, 8);
+  AppendSizeField(line, compressed, 8);
   line += ' ';
   AppendPercentage(line, uncompressed, compressed);
   line.append(method_text);

@@ -25,9 +25,13 @@ namespace quento {
 // hh:mm; the seconds are not shown.
 [[nodiscard]] CountedText<5> DosTimeText(DosDateTime stamp);
 
-// The member line. Sizes are the ZIP format's unsigned 32-bit fields.
-[[nodiscard]] Text MemberLine(std::string_view name_column, std::uint32_t uncompressed,
-                              std::uint32_t compressed, std::string_view method_text,
+// The decimal text of a size or a total (unsigned, up to 20 digits).
+[[nodiscard]] CountedText<20> SizeText(std::uint64_t size);
+
+// The member line. Sizes are unsigned: the ZIP format's 32-bit fields, or
+// the 64-bit sizes of its ZIP64 blocks.
+[[nodiscard]] Text MemberLine(std::string_view name_column, std::uint64_t uncompressed,
+                              std::uint64_t compressed, std::string_view method_text,
                               DosDateTime stamp);
 
 }  // namespace quento

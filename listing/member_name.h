@@ -18,6 +18,12 @@ using StoredName = CountedText<79>;
 // stored name can break a line of the list file or carry an end-of-file mark.
 [[nodiscard]] NameColumn CleanMemberName(std::string_view stored_name);
 
+// A stored name flagged UTF-8 (bit 11) in code page 437: each character as
+// its code page 437 byte; a character the code page lacks, and each maximal
+// ill-formed sequence (also one cut short by the end of the bytes), as '?'.
+// Never longer than the bytes it is given.
+[[nodiscard]] StoredName NameFromUtf8(std::string_view utf8);
+
 // The 9-character Method column of a ZIP compression method number.
 [[nodiscard]] CountedText<9> MethodText(std::uint16_t method);
 

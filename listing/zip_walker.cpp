@@ -13,7 +13,7 @@ constexpr std::string_view kHeading = "Filename     OrigSize CompSize    % Metho
 constexpr std::size_t kProbeSize = 100;
 
 template <std::size_t N>
-bool ReadExactly(InputFile& file, std::array<std::byte, N>& buffer, std::size_t count) {
+[[nodiscard]] bool ReadExactly(InputFile& file, std::array<std::byte, N>& buffer, std::size_t count) {
   const auto got = file.Read(std::span(buffer.data(), count));
   return got && *got == count;
 }
@@ -54,9 +54,9 @@ bool ArchiveLister::WriteTotals() {
              {"% of Original size  : ", RatioText(scan_.TotalCompressed, scan_.TotalUncompressed),
               "%"})) &&
          list_.WriteListLine(
-             Concat({"Size Compressed     : ", IntToText(scan_.TotalCompressed)})) &&
+             Concat({"Size Compressed     : ", SizeText(scan_.TotalCompressed)})) &&
          list_.WriteListLine(
-             Concat({"Size Uncompressed   : ", IntToText(scan_.TotalUncompressed)})) &&
+             Concat({"Size Uncompressed   : ", SizeText(scan_.TotalUncompressed)})) &&
          list_.WriteListLine(rule) && list_.WriteListLine("");
 }
 
@@ -71,9 +71,11 @@ bool ArchiveLister::ListArchive(std::string_view path) {
     return true;
   }
   if (Recognised()) {
+    walk_.emplace(*scan_.file, files_, scan_.path);
     scan_.ScanEnded = false;
     while (!scan_.ScanEnded)
       ReadNextMember();
+    walk_.reset();
   }
   scan_.file.reset();
   return !write_failed_;
@@ -94,25 +96,15 @@ bool ArchiveLister::Recognised() {
 void ArchiveLister::ReadNextMember() {
   if (scan_.ScanEnded) return;
   scan_.ScanEnded = true;
+  const auto member = walk_->Next();
+  if (!member) return;
 
-  InputFile& file = *scan_.file;
-  std::array<std::byte, LocalHeaderSize> raw{};
-  if (!file.Seek(scan_.RecordStart + scan_.RecordLength) ||
-      !ReadExactly(file, raw, LocalHeaderSize)) {
-    return;
-  }
-  const auto header = LocalFileHeader::parse(raw);
-  if (!header) return;
-
-  std::array<std::byte, StoredName::capacity> name{};
-  const std::size_t name_size = std::min<std::size_t>(header->name_length, name.size());
-  if (!ReadExactly(file, name, name_size)) return;
-  scan_.member_name.assign(std::string_view(reinterpret_cast<const char*>(name.data()), name_size));
-
-  scan_.compressed_size = header->compressed_size;
-  scan_.uncompressed_size = header->uncompressed_size;
-  scan_.stamp = DosDateTime::FromParts(header->date, header->time);
-  scan_.method = header->method;
+  const bool utf8 = (member->header.flags & FlagUtf8Name) != 0;
+  scan_.member_name = utf8 ? NameFromUtf8(member->name) : member->name;
+  scan_.compressed_size = member->sizes.compressed;
+  scan_.uncompressed_size = member->sizes.uncompressed;
+  scan_.stamp = DosDateTime::FromParts(member->header.date, member->header.time);
+  scan_.method = member->header.method;
   scan_.method_text = MethodText(scan_.method);
   scan_.member_line = MemberLine(CleanMemberName(scan_.member_name), scan_.uncompressed_size,
                                  scan_.compressed_size, scan_.method_text, scan_.stamp);
@@ -125,9 +117,8 @@ void ArchiveLister::ReadNextMember() {
   display_.ShowMemberAdded(scan_.member_line);
   ++scan_.MemberCount;
 
-  scan_.RecordStart += scan_.RecordLength;
-  scan_.RecordLength = LocalHeaderSize + std::uint64_t{header->name_length} + header->extra_length +
-                       header->compressed_size;
+  scan_.RecordStart = member->position;
+  scan_.RecordLength = member->next - member->position;
   scan_.ScanEnded = false;
 }
 

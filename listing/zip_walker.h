@@ -1,21 +1,18 @@
 #pragma once
-// The ZIP record walker and the archive table. An archive is walked from its
-// first byte, one local file header after another, jumping over each
-// member's data by file position; the walk ends at the first record that is
-// not a local file header (in a well-formed archive the central directory,
-// which is never read). Nothing is ever written to an archive.
-//
-// Invariant: each record lies at least 30 bytes after the one before it
-// (sizes are unsigned and positions 64-bit), so a walk never revisits a
-// position and always ends.
+// The archive table: one archive's block of the list file, with a member
+// line for each member that the record walk (record_walk.h) finds, from the
+// archive's first byte to the first record that is not a local file header.
+// Nothing is ever written to an archive.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "listing/list_file.h"
 #include "listing/listing_display.h"
 #include "listing/member_name.h"
+#include "listing/record_walk.h"
 #include "platform/dos_file_system.h"
 #include "base/dos_date_time.h"
 
@@ -26,14 +23,14 @@ struct ArchiveScan {
   DosPath path;
   std::unique_ptr<InputFile> file;
   std::uint64_t RecordStart = 0;   // start of the record listed last
-  std::uint64_t RecordLength = 0;  // its length: 30 + name + extra + compressed size
+  std::uint64_t RecordLength = 0;  // its length: 30 + name + extra + data (+ descriptor)
   bool ScanEnded = true;
   std::uint32_t MemberCount = 0;
   std::uint64_t TotalCompressed = 0;
   std::uint64_t TotalUncompressed = 0;
   StoredName member_name;
-  std::uint32_t compressed_size = 0;
-  std::uint32_t uncompressed_size = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t uncompressed_size = 0;
   DosDateTime stamp;
   std::uint16_t method = 0;
   CountedText<9> method_text;
@@ -67,6 +64,7 @@ class ArchiveLister {
   ListFile& list_;
   ArchiveDisplay& display_;
   ArchiveScan scan_;
+  std::optional<RecordWalk> walk_;  // while the archive is walked
   bool write_failed_ = false;
 };
 

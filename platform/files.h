@@ -18,6 +18,9 @@ class InputFile {
   [[nodiscard]] virtual std::optional<std::size_t> Read(std::span<std::byte> buffer) = 0;
   // Sets the position; a position past the end is allowed (reads give 0 bytes).
   [[nodiscard]] virtual bool Seek(std::uint64_t position) = 0;
+  // The file's size (what a DOS move to the end reports); nothing when it
+  // cannot be told, which reads then as a file without a central directory.
+  [[nodiscard]] virtual std::optional<std::uint64_t> Size() { return std::nullopt; }
 };
 
 // A file opened for writing at its end (the list file).
@@ -30,8 +33,10 @@ class OutputFile {
                                                           std::span<std::byte> buffer) = 0;
   // Cuts the file to size bytes.
   [[nodiscard]] virtual bool Truncate(std::uint64_t size) = 0;
-  // Writes bytes at the end in one operation; true only when all were written
-  // (the caller undoes a partial write with Truncate).
+  // Writes bytes at the end in one operation; true only when all were
+  // written. A write that fails part-way is taken back: the file is cut to
+  // its end as it stood before the write (its size after the write, read
+  // from the file, less the bytes that reached it), so nothing else is cut.
   [[nodiscard]] virtual bool Append(std::span<const std::byte> bytes) = 0;
 };
 

@@ -75,6 +75,12 @@ class HostInputFile final : public InputFile {
     return true;
   }
 
+  std::optional<std::uint64_t> Size() override {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
  private:
   static constexpr std::size_t kWindow = 16 * 1024;
 
@@ -130,11 +136,19 @@ class HostOutputFile final : public OutputFile {
   }
 
   bool Append(std::span<const std::byte> bytes) override {
-    for (;;) {
-      const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      return n == static_cast<ssize_t>(bytes.size());
+    ssize_t n;
+    do {
+      n = ::write(fd_.get(), bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(bytes.size())) return true;
+    if (n > 0) {
+      // Only the size after the write is known for certain: another program
+      // may have appended since this file's last write.
+      if (const auto size = Size(); size && *size >= static_cast<std::uint64_t>(n)) {
+        (void)Truncate(*size - static_cast<std::uint64_t>(n));
+      }
     }
+    return false;
   }
 
  private:

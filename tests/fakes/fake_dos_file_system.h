@@ -289,6 +289,7 @@ class FakeDosFileSystem : public DosFileSystem {
       position_ = position;
       return true;
     }
+    std::optional<std::uint64_t> Size() override { return bytes_.size(); }
 
    private:
     const Bytes& bytes_;

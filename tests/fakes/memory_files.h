@@ -77,6 +77,7 @@ class MemoryFiles : public DosFileSystem {
       position_ = position;
       return true;
     }
+    std::optional<std::uint64_t> Size() override { return bytes_.size(); }
 
    private:
     MemoryFiles& owner_;
@@ -106,7 +107,9 @@ class MemoryFiles : public DosFileSystem {
         owner_.space_left -= static_cast<long>(n);
       }
       bytes_.insert(bytes_.end(), bytes.begin(), bytes.begin() + static_cast<long>(n));
-      return n == bytes.size();
+      if (n == bytes.size()) return true;
+      bytes_.resize(bytes_.size() - n);  // a partial write is taken back
+      return false;
     }
 
    private:

@@ -64,12 +64,14 @@ TEST_F(ListFileTest, AMarkBeforeTheLast128BytesStays) {
   EXPECT_EQ(files.Text("EDGE.LST"), "yz\r\n");
 }
 
-TEST_F(ListFileTest, AMarkWrittenInALineIsHonouredByTheNextLine) {
+// Lines written in a run are never cut again, marks or not.
+TEST_F(ListFileTest, AMarkWrittenInALineStaysForTheRestOfTheRun) {
   ASSERT_TRUE(
       list.WriteListLine("ab\x1A"
                          "cd"));
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), "abnext\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"), "ab\x1A"
+                                      "cd\r\nnext\r\n");
 }
 
 TEST_F(ListFileTest, LinesAreCutAt255Characters) {
