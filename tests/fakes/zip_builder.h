@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,17 @@ struct ZipMember {
   std::int64_t data_length = -1;
   // The name length field; by default the name's length.
   std::int32_t name_length_field = -1;
+  // The extra field's bytes; when set, extra_length counts them.
+  std::string extra = {};
+};
+
+// A central directory record: what the walk takes from it.
+struct ZipCentral {
+  std::string name = "FILE.TXT";
+  std::uint32_t compressed = 0;
+  std::uint32_t uncompressed = 0;
+  std::uint32_t offset = 0;  // of the local header
+  std::string extra = {};
 };
 
 class ZipBuilder {
@@ -40,9 +52,13 @@ class ZipBuilder {
     Le32(m.uncompressed);
     Le16(
         static_cast<std::uint16_t>(m.name_length_field >= 0 ? m.name_length_field : m.name.size()));
-    Le16(m.extra_length);
+    Le16(m.extra.empty() ? m.extra_length : static_cast<std::uint16_t>(m.extra.size()));
     Raw(m.name);
-    Fill(m.extra_length, 'e');
+    if (m.extra.empty()) {
+      Fill(m.extra_length, 'e');
+    } else {
+      Raw(m.extra);
+    }
     Fill(m.data_length >= 0 ? static_cast<std::size_t>(m.data_length) : m.compressed, 'd');
     return *this;
   }
@@ -53,6 +69,59 @@ class ZipBuilder {
     Le32(0x06054B50);
     Fill(18, '\0');
     return *this;
+  }
+  ZipBuilder& Central(const ZipCentral& c) {
+    Le32(0x02014B50);
+    Le16(20);
+    Le16(20);
+    Fill(12, '\0');  // flags, method, time, date, crc-32 (not read)
+    Le32(c.compressed);
+    Le32(c.uncompressed);
+    Le16(static_cast<std::uint16_t>(c.name.size()));
+    Le16(static_cast<std::uint16_t>(c.extra.size()));
+    Fill(10, '\0');  // comment length, disk, attributes
+    Le32(c.offset);
+    Raw(c.name);
+    return Raw(c.extra);
+  }
+  // The end record of a directory of `entries` records, `size` bytes at `offset`.
+  ZipBuilder& End(std::uint16_t entries, std::uint32_t size, std::uint32_t offset) {
+    Le32(0x06054B50);
+    Le32(0);
+    Le16(entries);
+    Le16(entries);
+    Le32(size);
+    Le32(offset);
+    return Le16(0);
+  }
+  // The ZIP64 end record and its locator, then an end record whose fields
+  // send a reader to them.
+  ZipBuilder& Zip64End(std::uint64_t entries, std::uint64_t size, std::uint64_t offset) {
+    const std::uint64_t at = Size();
+    Le32(0x06064B50);
+    Le64(44);
+    Le16(45);
+    Le16(45);
+    Le32(0);
+    Le32(0);
+    Le64(entries);
+    Le64(entries);
+    Le64(size);
+    Le64(offset);
+    Le32(0x07064B50);
+    Le32(0);
+    Le64(at);
+    Le32(1);
+    return End(0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+  }
+  // A ZIP64 extra block holding the given 8-byte values.
+  static std::string Zip64Extra(std::initializer_list<std::uint64_t> values) {
+    ZipBuilder block;
+    block.Le16(1).Le16(static_cast<std::uint16_t>(8 * values.size()));
+    for (std::uint64_t v : values)
+      block.Le64(v);
+    const auto bytes = block.Bytes();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   ZipBuilder& Raw(std::string_view bytes) {
     for (char c : bytes)
@@ -71,6 +140,10 @@ class ZipBuilder {
   ZipBuilder& Le32(std::uint32_t v) {
     Le16(static_cast<std::uint16_t>(v & 0xFFFF));
     return Le16(static_cast<std::uint16_t>(v >> 16));
+  }
+  ZipBuilder& Le64(std::uint64_t v) {
+    Le32(static_cast<std::uint32_t>(v));
+    return Le32(static_cast<std::uint32_t>(v >> 32));
   }
   [[nodiscard]] std::vector<std::byte> Bytes() const { return out_; }
   [[nodiscard]] std::size_t Size() const { return out_.size(); }
