@@ -1,9 +1,17 @@
 #include "listing/list_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "tests/fakes/host_path_files.h"
+#include "tests/fakes/list_text.h"
 #include "tests/fakes/memory_files.h"
 
 namespace quento {
@@ -72,6 +80,91 @@ TEST_F(ListFileTest, AMarkWrittenInALineStaysForTheRestOfTheRun) {
   ASSERT_TRUE(list.WriteListLine("next"));
   EXPECT_EQ(files.Text("QUENTO.LST"), "ab\x1A"
                                       "cd\r\nnext\r\n");
+}
+
+// Before the first line the file is cut as often as its last 128 bytes hold
+// a mark: here at 171, then at 50.
+TEST_F(ListFileTest, MarksAreCutUntilTheLast128BytesHoldNone) {
+  Put("QUENTO.LST", std::string(50, 'A') + "\x1A" + std::string(120, 'B') + "\x1A" +
+                        std::string(10, 'C'));
+  ASSERT_TRUE(list.WriteListLine("next"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), std::string(50, 'A') + "next\r\n");
+  // A long run of marks (longer than a read of the tail) goes as a whole.
+  Put("MANY.LST", "X" + std::string(100000, '\x1A'));
+  list.ListName = "MANY.LST";
+  ASSERT_TRUE(list.WriteListLine("y"));
+  EXPECT_EQ(files.Text("MANY.LST"), "Xy\r\n");
+}
+
+// A failed line is taken back to the file's end as it stood before that
+// line, so lines another program appended meanwhile stay.
+TEST_F(ListFileTest, AFailedLineLeavesWhatOthersAppendedMeanwhile) {
+  ASSERT_TRUE(list.WriteListLine("ours"));
+  const auto other = MemoryFiles::ToBytes("theirs\r\n");
+  auto& bytes = files.files["QUENTO.LST"];
+  bytes.insert(bytes.end(), other.begin(), other.end());
+  files.space_left = 4;
+  EXPECT_FALSE(list.WriteListLine("too long for the disk"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), "ours\r\ntheirs\r\n");
+}
+
+// The list file is never an archive: a file that begins with a ZIP
+// signature is left byte for byte as it was, and nothing is written to it.
+TEST_F(ListFileTest, AFileThatBeginsWithAZipSignatureIsNeverWritten) {
+  for (const char* signature : {"PK\x03\x04", "PK\x05\x06", "PK\x07\x08"}) {
+    const std::string archive = std::string(signature) + std::string(60, 'z') + "\x1A" + "end";
+    Put("A.ZIP", archive);
+    list.ListName = "A.ZIP";
+    EXPECT_FALSE(list.WriteListLine("line")) << signature;
+    EXPECT_FALSE(list.WriteListLine("again")) << signature;
+    EXPECT_EQ(files.Text("A.ZIP"), archive) << signature;
+  }
+  // Other beginnings are list files like any other.
+  for (const char* start : {"PK\x01\x02", "PK\x03", "PK"}) {
+    Put("B.LST", start);
+    list.ListName = "B.LST";
+    ASSERT_TRUE(list.WriteListLine("x")) << start;
+    EXPECT_EQ(files.Text("B.LST"), std::string(start) + "x\r\n");
+  }
+}
+
+TEST_F(ListFileTest, AFileReopenedAfterAFailedLineIsNotCutAgain) {
+  ASSERT_TRUE(list.WriteListLine("a\x1A"));
+  files.space_left = 0;
+  EXPECT_FALSE(list.WriteListLine("lost"));
+  files.space_left = -1;
+  ASSERT_TRUE(list.WriteListLine("b"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), "a\x1A\r\nb\r\n");
+  // A new run cuts again.
+  list.Close();
+  ASSERT_TRUE(list.WriteListLine("c"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), "ac\r\n");
+}
+
+// On the host: a write that the file size limit stops part-way is taken back
+// to the end before it (the limit is set in a child, which then exits).
+TEST(HostListFile, APartialWriteIsTakenBack) {
+  char pattern[] = "/tmp/quento-list-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, path = dir + "/L.LST";
+  std::ofstream(path, std::ios::binary) << "earlier\r\n";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{9 + 6, 9 + 6};  // room for "one\r\n" and one byte more
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    HostPathFiles host;
+    ListFile list(host);
+    list.ListName = std::string_view(path);
+    const bool first = list.WriteListLine("one");
+    const bool second = list.WriteListLine("second line");
+    _exit(first && !second ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(path), "earlier\r\none\r\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(ListFileTest, LinesAreCutAt255Characters) {

@@ -39,6 +39,45 @@ TEST(CleanMemberName, LongNamesAreTakenAsTheirFirst79Characters) {
   EXPECT_EQ(CleanMemberName(dirs + "/ABCDEFGHIJ.TXT"), "ABC         ");
 }
 
+TEST(NameFromUtf8, CharactersBecomeTheirCodePage437Bytes) {
+  struct Case {
+    const char* what;
+    std::string utf8, cp437;
+  };
+  const Case cases[] = {
+      {"ASCII", "README.TXT", "README.TXT"},
+      {"o umlaut, sharp s", "Gr\xC3\xB6\xC3\x9F" "e.txt", "Gr\x94\xE1" "e.txt"},
+      {"e acute, A ring, no-break space", "\xC3\xA9\xC3\x85\xC2\xA0", "\x82\x8F\xFF"},
+      {"box and shade", "\xE2\x94\x80\xE2\x96\x91", "\xC4\xB0"},
+      {"house is 7F", "\xE2\x8C\x82", "\x7F"},
+      {"smiley is 01", "\xE2\x98\xBA", "\x01"},
+      {"euro: not in the code page", "\xE2\x82\xAC_for_Dollar.txt", "?_for_Dollar.txt"},
+      {"Japanese, one ? per character", "\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},
+      {"a four-byte character", "\xF0\x9F\x98\x80x", "?x"},
+      // Maximal ill-formed sequences, each one '?'.
+      {"lone continuation bytes", "a\x80\xBF" "b", "a??b"},
+      {"a lead byte cut by the next character", "\xE2\x82" "A", "?A"},
+      {"a lead byte cut by the end", "ab\xE2\x82", "ab?"},
+      {"overlong two-byte form", "\xC0\xAF", "??"},
+      {"overlong three-byte form", "\xE0\x80\xAF", "???"},
+      {"surrogate", "\xED\xA0\x80", "???"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"F5 and FF", "\xF5\xFF", "??"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameFromUtf8(c.utf8), c.cp437) << c.what;
+  }
+}
+
+// The 8.3 cut counts characters once the name is in code page 437, and
+// code page 437 bytes below 0x20 still show as '?'.
+TEST(NameFromUtf8, TheNameColumnCountsCharacters) {
+  EXPECT_EQ(CleanMemberName(NameFromUtf8("\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6.txt")),
+            "\x94\x94\x94\x94\x94\x94.txt  ");
+  EXPECT_EQ(CleanMemberName(NameFromUtf8("\xE2\x98\xBA.TXT")), "?.TXT       ");
+  EXPECT_EQ(CleanMemberName(NameFromUtf8("dir/\xC3\xA9t\xC3\xA9.doc")), "\x82t\x82.doc     ");
+}
+
 TEST(MethodText, EveryNumber) {
   const char* known[] = {"Stored   ", "Shrunk   ", "Reduced 1", "Reduced 2", "Reduced 3",
                          "Reduced 4", "Imploded ", "Unknown  ", "Deflated "};
