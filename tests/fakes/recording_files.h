@@ -1,0 +1,80 @@
+#pragma once
+// One archive held in memory, opened through the DosFileSystem interface,
+// that records what was asked of it: every open, and every read with its
+// position, the count asked for and the count given. For checking what a
+// walk reads, not just what it lists.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file_system.h"
+
+namespace quento {
+
+class RecordingFiles : public DosFileSystem {
+ public:
+  struct ReadCall {
+    int handle;  // which opening: 0, 1, ...
+    std::uint64_t position;
+    std::size_t asked;
+    std::size_t given;
+  };
+
+  RecordingFiles(std::string path, std::span<const std::byte> bytes)
+      : path_(std::move(path)), bytes_(bytes) {}
+
+  bool FindFirst(std::string_view, std::uint8_t, DosSearchRecord&) override { return false; }
+  bool FindNext(DosSearchRecord&) override { return false; }
+  std::optional<DosPath> CurrentDirectory(std::uint8_t) override { return DosPath("C:\\"); }
+  std::unique_ptr<InputFile> OpenRead(std::string_view path) override {
+    opened.emplace_back(path);
+    if (path != path_) return nullptr;
+    return std::make_unique<Reader>(*this, static_cast<int>(opened.size()) - 1);
+  }
+  std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
+    opened.emplace_back(path);
+    return nullptr;
+  }
+
+  [[nodiscard]] std::uint64_t size() const { return bytes_.size(); }
+
+  std::vector<std::string> opened;
+  std::vector<ReadCall> reads;
+
+ private:
+  class Reader final : public InputFile {
+   public:
+    Reader(RecordingFiles& owner, int handle) : owner_(owner), handle_(handle) {}
+    std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
+      const auto& bytes = owner_.bytes_;
+      std::size_t n = 0;
+      if (position_ < bytes.size()) {
+        n = std::min<std::size_t>(buffer.size(), bytes.size() - position_);
+        std::memcpy(buffer.data(), bytes.data() + position_, n);
+      }
+      owner_.reads.push_back({handle_, position_, buffer.size(), n});
+      position_ += n;
+      return n;
+    }
+    bool Seek(std::uint64_t position) override {
+      position_ = position;
+      return true;
+    }
+    std::optional<std::uint64_t> Size() override { return owner_.bytes_.size(); }
+
+   private:
+    RecordingFiles& owner_;
+    int handle_;
+    std::uint64_t position_ = 0;
+  };
+
+  std::string path_;
+  std::span<const std::byte> bytes_;
+};
+
+}  // namespace quento
