@@ -24,7 +24,8 @@ constexpr std::size_t kCentralRecordSize = 46;
 constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
-constexpr std::uint64_t kEndSearch = kEndRecordSize + 65535;  // the end record and the longest comment
+constexpr std::uint64_t kEndSearch =
+    kEndRecordSize + 65535;  // the end record and the longest comment
 
 bool ReadAt(InputFile& file, std::uint64_t at, std::span<std::byte> out) {
   if (!file.Seek(at)) return false;
@@ -130,8 +131,8 @@ std::optional<CentralDirectory::Record> CentralDirectory::ReadRecord() {
   if (record.sizes.compressed == detail::Zip64Marker) wide[count++] = &record.sizes.compressed;
   if (record.offset == detail::Zip64Marker) wide[count++] = &record.offset;
   if (count > 0) {
-    if (const auto block =
-            detail::FindZip64Block(*file_, cursor_ + kCentralRecordSize + name_length, extra_length)) {
+    if (const auto block = detail::FindZip64Block(
+            *file_, cursor_ + kCentralRecordSize + name_length, extra_length)) {
       for (std::size_t i = 0; i < count && 8 * (i + 1) <= block->size; ++i)
         *wide[i] = Le64(block->bytes(), 8 * i);
     }

@@ -22,8 +22,9 @@ bool ReadExactly(InputFile& file, std::span<std::byte> out) {
 // a + b, or the largest position when the sum does not fit: a record there
 // is never found, so sizes beyond any file end the walk.
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
-  return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
-                                                           : a + b;
+  return b > std::numeric_limits<std::uint64_t>::max() - a
+             ? std::numeric_limits<std::uint64_t>::max()
+             : a + b;
 }
 
 }  // namespace

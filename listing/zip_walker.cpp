@@ -13,7 +13,8 @@ constexpr std::string_view kHeading = "Filename     OrigSize CompSize    % Metho
 constexpr std::size_t kProbeSize = 100;
 
 template <std::size_t N>
-[[nodiscard]] bool ReadExactly(InputFile& file, std::array<std::byte, N>& buffer, std::size_t count) {
+[[nodiscard]] bool ReadExactly(InputFile& file, std::array<std::byte, N>& buffer,
+                               std::size_t count) {
   const auto got = file.Read(std::span(buffer.data(), count));
   return got && *got == count;
 }
@@ -53,8 +54,7 @@ bool ArchiveLister::WriteTotals() {
          list_.WriteListLine(Concat(
              {"% of Original size  : ", RatioText(scan_.TotalCompressed, scan_.TotalUncompressed),
               "%"})) &&
-         list_.WriteListLine(
-             Concat({"Size Compressed     : ", SizeText(scan_.TotalCompressed)})) &&
+         list_.WriteListLine(Concat({"Size Compressed     : ", SizeText(scan_.TotalCompressed)})) &&
          list_.WriteListLine(
              Concat({"Size Uncompressed   : ", SizeText(scan_.TotalUncompressed)})) &&
          list_.WriteListLine(rule) && list_.WriteListLine("");

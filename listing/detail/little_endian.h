@@ -20,7 +20,8 @@ namespace quento::detail {
 }
 
 [[nodiscard]] inline std::uint64_t Le64(std::span<const std::byte> b, std::size_t at) {
-  return static_cast<std::uint64_t>(Le32(b, at)) | (static_cast<std::uint64_t>(Le32(b, at + 4)) << 32);
+  return static_cast<std::uint64_t>(Le32(b, at)) |
+         (static_cast<std::uint64_t>(Le32(b, at + 4)) << 32);
 }
 
 }  // namespace quento::detail

@@ -78,15 +78,16 @@ TEST_F(ListFileTest, AMarkWrittenInALineStaysForTheRestOfTheRun) {
       list.WriteListLine("ab\x1A"
                          "cd"));
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), "ab\x1A"
-                                      "cd\r\nnext\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"),
+            "ab\x1A"
+            "cd\r\nnext\r\n");
 }
 
 // Before the first line the file is cut as often as its last 128 bytes hold
 // a mark: here at 171, then at 50.
 TEST_F(ListFileTest, MarksAreCutUntilTheLast128BytesHoldNone) {
-  Put("QUENTO.LST", std::string(50, 'A') + "\x1A" + std::string(120, 'B') + "\x1A" +
-                        std::string(10, 'C'));
+  Put("QUENTO.LST",
+      std::string(50, 'A') + "\x1A" + std::string(120, 'B') + "\x1A" + std::string(10, 'C'));
   ASSERT_TRUE(list.WriteListLine("next"));
   EXPECT_EQ(files.Text("QUENTO.LST"), std::string(50, 'A') + "next\r\n");
   // A long run of marks (longer than a read of the tail) goes as a whole.

@@ -46,7 +46,11 @@ TEST(NameFromUtf8, CharactersBecomeTheirCodePage437Bytes) {
   };
   const Case cases[] = {
       {"ASCII", "README.TXT", "README.TXT"},
-      {"o umlaut, sharp s", "Gr\xC3\xB6\xC3\x9F" "e.txt", "Gr\x94\xE1" "e.txt"},
+      {"o umlaut, sharp s",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e.txt",
+       "Gr\x94\xE1"
+       "e.txt"},
       {"e acute, A ring, no-break space", "\xC3\xA9\xC3\x85\xC2\xA0", "\x82\x8F\xFF"},
       {"box and shade", "\xE2\x94\x80\xE2\x96\x91", "\xC4\xB0"},
       {"house is 7F", "\xE2\x8C\x82", "\x7F"},
@@ -55,8 +59,14 @@ TEST(NameFromUtf8, CharactersBecomeTheirCodePage437Bytes) {
       {"Japanese, one ? per character", "\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},
       {"a four-byte character", "\xF0\x9F\x98\x80x", "?x"},
       // Maximal ill-formed sequences, each one '?'.
-      {"lone continuation bytes", "a\x80\xBF" "b", "a??b"},
-      {"a lead byte cut by the next character", "\xE2\x82" "A", "?A"},
+      {"lone continuation bytes",
+       "a\x80\xBF"
+       "b",
+       "a??b"},
+      {"a lead byte cut by the next character",
+       "\xE2\x82"
+       "A",
+       "?A"},
       {"a lead byte cut by the end", "ab\xE2\x82", "ab?"},
       {"overlong two-byte form", "\xC0\xAF", "??"},
       {"overlong three-byte form", "\xE0\x80\xAF", "???"},

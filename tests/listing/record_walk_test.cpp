@@ -61,8 +61,7 @@ TEST_F(RecordWalkTest, DescriptorSizesComeFromTheCentralDirectory) {
       .End(2, 2 * (46 + 7), directory);
   ASSERT_EQ(second, 149u);
   ASSERT_EQ(directory, 209u);
-  const std::vector<Walked> expected = {{"ONE.TXT", 0, 250, 100, 149},
-                                        {"TWO.TXT", 149, 7, 7, 209}};
+  const std::vector<Walked> expected = {{"ONE.TXT", 0, 250, 100, 149}, {"TWO.TXT", 149, 7, 7, 209}};
   EXPECT_EQ(Walk(zip), expected);
 }
 
@@ -131,7 +130,9 @@ TEST_F(RecordWalkTest, Zip64DescriptorsAndZip64EndRecords) {
   const auto directory = zip.Size();
   const std::string wide = ZipBuilder::Zip64Extra({9000000000ull, 9});
   zip.Central({.name = "S.BIN", .compressed = kWide, .uncompressed = kWide, .extra = wide})
-      .Central({.name = "T", .compressed = 3, .uncompressed = 3,
+      .Central({.name = "T",
+                .compressed = 3,
+                .uncompressed = 3,
                 .offset = static_cast<std::uint32_t>(after)})
       .Zip64End(2, 46 + 5 + wide.size() + 46 + 1, directory);
   const std::vector<Walked> expected = {{"S.BIN", 0, 9000000000ull, 9, 88},
@@ -144,7 +145,10 @@ TEST_F(RecordWalkTest, Zip64DescriptorsAndZip64EndRecords) {
 TEST_F(RecordWalkTest, ACentralZip64OffsetIsMatched) {
   ZipBuilder zip;
   zip.Member({.name = "D", .flags = kDescriptor, .data_length = 5}).Fill(12, 'c');
-  zip.Central({.name = "D", .compressed = 5, .uncompressed = 6, .offset = kWide,
+  zip.Central({.name = "D",
+               .compressed = 5,
+               .uncompressed = 6,
+               .offset = kWide,
                .extra = ZipBuilder::Zip64Extra({0})})
       .End(1, 46 + 1 + 12, static_cast<std::uint32_t>(30 + 1 + 5 + 12));
   const auto walked = Walk(zip);

@@ -136,8 +136,12 @@ with zipfile.ZipFile('DEFL.ZIP') as z:
   ASSERT_EQ(std::sscanf(ReadFile(dir + "/sizes").c_str(), "%ld %ld", &a, &b), 2);
   const auto table = Table("DEFL.ZIP");
   ASSERT_EQ(table.size(), 7u);
-  EXPECT_EQ(table[0].substr(0, 30), "a.txt               6 " + std::string(8 - std::to_string(a).size(), ' ') + std::to_string(a));
-  EXPECT_EQ(table[1].substr(0, 30), "b.txt            8893 " + std::string(8 - std::to_string(b).size(), ' ') + std::to_string(b));
+  EXPECT_EQ(table[0].substr(0, 30), "a.txt               6 " +
+                                        std::string(8 - std::to_string(a).size(), ' ') +
+                                        std::to_string(a));
+  EXPECT_EQ(table[1].substr(0, 30), "b.txt            8893 " +
+                                        std::string(8 - std::to_string(b).size(), ' ') +
+                                        std::to_string(b));
   EXPECT_EQ(table[5], "Size Compressed     : " + std::to_string(a + b));
 }
 
@@ -193,7 +197,10 @@ with zipfile.ZipFile('U.ZIP', 'w') as z:
   const auto table = Table("U.ZIP");
   ASSERT_EQ(table.size(), 11u);
   const std::string tail = "        1        1 100% Stored    05/06/124 07:08";
-  EXPECT_EQ(table[0], "Gr\x94\xE1" "e.txt   " + tail);
+  EXPECT_EQ(table[0],
+            "Gr\x94\xE1"
+            "e.txt   " +
+                tail);
   EXPECT_EQ(table[1], "caf\x82.txt    " + tail);
   EXPECT_EQ(table[2], "?uro.txt    " + tail);
   EXPECT_EQ(table[3], "???.txt     " + tail);
