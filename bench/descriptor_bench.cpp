@@ -6,6 +6,7 @@
 // held whole).
 //
 //   build/bench/descriptor_bench [members] [folder]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,8 @@ long PeakKiB(const std::string& directory, const std::string& list) {
   std::remove(list.c_str());
   const pid_t child = fork();
   if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     execl(QUENTO_BINARY, QUENTO_BINARY, "--list", directory.c_str(), "--output", list.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
