@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/dos_file_system.h"
 #include "base/counted_text.h"
+#include "platform/dos_file_system.h"
 
 namespace quento {
 

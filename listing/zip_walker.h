@@ -9,12 +9,12 @@
 #include <optional>
 #include <string_view>
 
+#include "base/dos_date_time.h"
 #include "listing/list_file.h"
 #include "listing/listing_display.h"
 #include "listing/member_name.h"
 #include "listing/record_walk.h"
 #include "platform/dos_file_system.h"
-#include "base/dos_date_time.h"
 
 namespace quento {
 
