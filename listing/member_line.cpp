@@ -1,6 +1,7 @@
 #include "listing/member_line.h"
 
 #include <array>
+#include <cmath>
 
 #include "textfmt/text_format.h"
 
@@ -61,7 +62,11 @@ void AppendPercentage(Text& out, std::uint64_t uncompressed, std::uint64_t compr
     return;
   }
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed) * 100;
-  const Text digits = RealToText(ratio, 0);
+  // RealToText(ratio, 0); below 1e11 that is the rounded whole number
+  // (std::round rounds half away from zero), made here without a Text.
+  const CountedText<20> digits = ratio < 1e11
+                                     ? SizeText(static_cast<std::uint64_t>(std::round(ratio)))
+                                     : CountedText<20>(RealToText(ratio, 0));
   // Right-aligned in 3; a longer text keeps its first three characters.
   if (digits.size() < 3) out.append(3 - digits.size(), ' ');
   out.append(digits.view().substr(0, 3));
