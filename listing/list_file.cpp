@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quento {
@@ -81,6 +82,7 @@ bool ListFile::Open(std::string_view name) {
   return true;
 }
 
+// True also when the beginning cannot be read: such a file is not written either.
 bool ListFile::IsArchive() {
   std::array<std::byte, 4> head{};
   const auto got = file_->ReadAt(0, head);
