@@ -84,9 +84,8 @@ double TimeToFirstPage(DosFileSystem& files, int runs) {
   for (int i = 0; i < runs; ++i) {
     Screen s;
     PickerServices services{s.video, s.screen, s.input, s.editor, s.speaker, files, s.memory};
-    std::int16_t code = 0;
     const auto start = Clock::now();
-    (void)PickFile(services, "*.zip", code);
+    (void)PickFile(services, "*.zip");
     best = std::min(best, Ms(start, s.keyboard.first_poll));
   }
   return best;
@@ -148,16 +147,15 @@ void SortBenchmarks() {
   state.Columns = 5;
   std::mt19937 random(1);
   for (std::int32_t i = 1; i <= MaxEntries; ++i) {
-    auto* e = new PickerEntry;
+    PickerEntry& e = LinkAtTail(state, std::make_unique<PickerEntry>());
     char name[9];
     std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(random()));
-    e->Name = name;
-    e->Ext = (random() % 2) ? "ZIP" : "ARC";
-    e->Size = static_cast<std::uint32_t>(random());
-    e->Time = DosDateTime(static_cast<std::uint32_t>(random()));
-    e->Attr = 0x20;
-    e->Seq = static_cast<std::int16_t>(i);
-    LinkAtTail(state, e);
+    e.Name = name;
+    e.Ext = (random() % 2) ? "ZIP" : "ARC";
+    e.Size = static_cast<std::uint32_t>(random());
+    e.Time = DosDateTime(static_cast<std::uint32_t>(random()));
+    e.Attr = 0x20;
+    e.Seq = static_cast<std::int16_t>(i);
     ++state.EntryCount;
   }
   const char* names[] = {"", "DOS order", "name", "extension", "size", "time"};

@@ -28,7 +28,12 @@ int Interactive() {
   LineEditor editor(video, screen, input, host->speaker);
   ProgramDriver driver(
       {video, screen, input, editor, host->speaker, host->clock, host->files, host->memory});
-  return driver.Run();
+  const int code = driver.Run();
+  // The exit has given the terminal back, so the line lands in the shell.
+  if (!driver.FailureMessage.empty()) {
+    std::fprintf(stderr, "quento: %s\n", driver.FailureMessage.c_str());
+  }
+  return code;
 }
 
 int Batch(const CommandLine& line) {

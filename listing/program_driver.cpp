@@ -17,6 +17,26 @@ bool EndsTheProgram(std::string_view picked) {
 
 }  // namespace
 
+std::string PickerFailureMessage(const PickResult& result) {
+  switch (result.code) {
+    case PickCode::OutOfMemory:
+      if (result.entry_limit) {
+        return std::string(result.directory.view()) + " holds more than " +
+               std::to_string(MaxEntries) + " entries";
+      }
+      if (result.directory.empty()) return "out of memory";
+      return "out of memory reading " + std::string(result.directory.view());
+    case PickCode::NoStartDir:
+      return "the current directory cannot be determined (it is gone, or its DOS path is "
+             "longer than 255 characters)";
+    case PickCode::Chosen:
+    case PickCode::Cancelled:
+    case PickCode::NothingTyped:
+      break;
+  }
+  return {};
+}
+
 ProgramPath AddBackslash(std::string_view path) {
   ProgramPath result(path);
   if (result.empty() || result.back() != '\\') result += '\\';
@@ -47,11 +67,12 @@ ProgramDriver::ProgramDriver(const ProgramServices& services)
       run_(services.files, services.clock, list_, display_) {}
 
 int ProgramDriver::Run() {
+  FailureMessage.clear();
   StartUp();
   while (DoCycle()) {
   }
   Exit();
-  return 0;
+  return FailureMessage.empty() ? 0 : 1;
 }
 
 void ProgramDriver::StartUp() {
@@ -113,9 +134,12 @@ bool ProgramDriver::DoCycle() {
 
   PickerServices picker{services_.video,   services_.screen, services_.input, services_.editor,
                         services_.speaker, services_.files,  services_.memory};
-  std::int16_t code = 0;
-  PickedPath = PickFile(picker, "*.zip", code);
-  if (code != PickChosen) return false;
+  const PickResult picked = PickFile(picker, "*.zip");
+  if (picked.code != PickCode::Chosen) {
+    FailureMessage = PickerFailureMessage(picked);
+    return false;
+  }
+  PickedPath = picked.path;
   services_.screen.FillArea(1, 24, 80, 24, 8, 0, kShade);
   if (EndsTheProgram(PickedPath)) return false;
 

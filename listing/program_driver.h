@@ -4,6 +4,7 @@
 // the answer begins with Y; the exit gives the start-up screen back.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "listing/directory_run.h"
@@ -27,6 +28,11 @@ using ProgramPath = CountedText<255>;
 // The path with a '\' appended when its last character is not '\' ("" gives "\").
 [[nodiscard]] ProgramPath AddBackslash(std::string_view path);
 
+// What an ending of the picker that the user did not ask for means: the line
+// that tells why, or "" for an ending the user chose (Esc, a choice, an empty
+// no-files prompt).
+[[nodiscard]] std::string PickerFailureMessage(const PickResult& result);
+
 // The directory whose archives are listed, from the picked path: a path with
 // a '.' anywhere is cut back to its last '\'. A path with a '.' and no '\'
 // (a typed A:X.ZIP) names a file in the current directory of its drive, so
@@ -49,7 +55,10 @@ class ProgramDriver {
  public:
   explicit ProgramDriver(const ProgramServices& services);
 
-  // The whole program: start-up, cycles, exit. The exit code (always 0).
+  // The whole program: start-up, cycles, exit. The exit code: 0, or 1 when
+  // the picker ended without the user asking (memory, the 32767-entry limit,
+  // a current directory that cannot be determined or held); FailureMessage
+  // then says why, for the caller to print once the terminal is restored.
   int Run();
 
   // Start-up after the runtime's own: video, keyboard and mouse, the
@@ -62,6 +71,9 @@ class ProgramDriver {
 
   ProgramPath PickedPath;
   CountedText<80> AnotherAnswer;
+  // Why the program ended with exit code 1 ('C:\BIG\ holds more than 32767
+  // entries'), without the program's name; empty after a normal end.
+  std::string FailureMessage;
 
  private:
   void DrawTitleScreen();

@@ -3,6 +3,7 @@
 #include "picker/browse_window.h"
 #include "picker/detail/bar_moves.h"
 #include "picker/detail/narrow.h"
+#include "picker/detail/refusal_tone.h"
 #include "picker/detail/screen_copy.h"
 #include "picker/directory_reading.h"
 #include "picker/entry_line.h"
@@ -11,7 +12,6 @@
 #include "picker/path_ops.h"
 #include "picker/picker_settings.h"
 #include "picker/sorting.h"
-#include "platform/speaker.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard_input.h"
 #include "screen/screen_control.h"
@@ -24,7 +24,7 @@ namespace {
 using detail::Byte;
 using detail::Coord;
 
-// C1: the name view and the detail view. The page searched for is the one
+// Space: the name view and the detail view. The page searched for is the one
 // holding the bar; a last page that would run past the list ends at the last
 // entry and starts on a row boundary (FirstForLast), so that the row moves
 // stay on the page.
@@ -54,7 +54,7 @@ void ToggleView(PickerServices& services, PickerState& state) {
   DrawPage(services, state);
 }
 
-// C2: stretches the window down to ZoomBottom and back.
+// Alt-Z: stretches the window down to ZoomBottom and back.
 void Zoom(PickerServices& services, PickerState& state) {
   if (state.Zoomed) {
     state.Zoomed = false;
@@ -74,7 +74,7 @@ void Zoom(PickerServices& services, PickerState& state) {
   DrawPage(services, state);
 }
 
-// C3: the display order counts from the other end of the list.
+// Alt-O: the display order counts from the other end of the list.
 void ReverseOrder(PickerServices& services, PickerState& state) {
   state.ForwardOrder = !state.ForwardOrder;
   state.FirstShown = 1;
@@ -89,8 +89,9 @@ void NewDirectory(PickerServices& services, PickerState& state, std::string_view
   ReloadList(services, state);
 }
 
-// C6: opens a directory (or returns it), or chooses a file. True when done.
-// A directory or file whose path would not fit whole is refused with the tone.
+// Enter: opens a directory (or returns it), or chooses a file. True when
+// done. A directory or file whose path would not fit whole is refused with
+// the tone.
 bool Choose(PickerServices& services, PickerState& state) {
   const PickerEntry* entry = EntryAt(state, state.CurrentIndex);
   if (!entry) return false;
@@ -101,11 +102,11 @@ bool Choose(PickerServices& services, PickerState& state) {
   const bool opened = IsDirectory(entry->Attr) && !ReturnDirectories;
   const std::size_t built = state.CurrentDir.size() + name.size() + (opened ? 1 : 0);
   if (!parent && built > PickerPath::capacity) {
-    services.speaker.Tone(800, 200);
+    detail::RefusalTone(services);
     return false;
   }
   if (!IsDirectory(entry->Attr)) {
-    state.ResultPath = Concat<80>({state.CurrentDir, name});
+    state.ResultPath = Concat<PickerPath::capacity>({state.CurrentDir, name});
     return true;
   }
   const PickerPath dir = parent ? ParentDir(state.CurrentDir) : SubDir(state, name);
@@ -136,15 +137,21 @@ int SortKeyFor(KeyCode k) {
   }
 }
 
-// C5: the name box, starting with the typed character. True when a name was
+// A typed character: the name box, starting with it. True when a name was
 // chosen; a cancelled or empty box changes nothing else.
 bool TypedName(PickerServices& services, PickerState& state, KeyCode k) {
   state.ResultPath = NamePrompt(services, state, static_cast<char>(k));
   return !state.ResultPath.empty() && ApplyTypedName(services, state);
 }
 
-// A command key other than a movement. True when the loop is done.
-bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16_t& code) {
+// The codes that only the mouse may mean. A character typed with one of
+// these codes (a national letter: 84h is ä, 83h is â) is a letter.
+constexpr bool IsMouseCode(KeyCode k) {
+  return k >= MouseUp && k <= MouseLeftButton;
+}
+
+// A key other than a movement. Sets code and returns true when the loop is done.
+bool Command(PickerServices& services, PickerState& state, KeyCode k, PickCode& code) {
   if (const int key = SortKeyFor(k); key != 0) {
     if (AllowSort && state.SortKey != key) {
       state.SortKey = static_cast<std::uint8_t>(key);
@@ -179,7 +186,7 @@ bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16
     case KeyEsc:
     case MouseRightButton:
       if (!AllowEscape) return false;
-      code = 1;
+      code = PickCode::Cancelled;
       state.ResultPath.clear();
       return true;
     default:
@@ -189,29 +196,43 @@ bool Command(PickerServices& services, PickerState& state, KeyCode k, std::int16
   return false;
 }
 
-// While the list is empty: the no-files prompt. True when the loop is to end.
-bool AskWhileEmpty(PickerServices& services, PickerState& state, std::int16_t& code) {
+// While the list is empty: the no-files prompt. True, with code set, when the
+// loop is to end.
+bool AskWhileEmpty(PickerServices& services, PickerState& state, PickCode& code) {
   while (state.EntryCount == 0) {
-    const int r = NoFilesPrompt(services, state);
-    if (r == NameAccepted) return true;
-    if (r == NothingEntered) {
-      code = 3;
-      return true;
+    switch (NoFilesPrompt(services, state)) {
+      case NoFilesAnswer::NameAccepted:
+        code = PickCode::Chosen;
+        return true;
+      case NoFilesAnswer::NothingEntered:
+        code = PickCode::NothingTyped;
+        return true;
+      case NoFilesAnswer::MaskApplied:
+        break;
     }
   }
   return false;
 }
 
+// One code from GetKey, acted on. True, with code set, when the loop is done.
+bool ActOnKey(PickerServices& services, PickerState& state, PickCode& code) {
+  const auto k = static_cast<KeyCode>(UpperChar(static_cast<char>(services.input.GetKey())));
+  if (IsMouseCode(k) && !services.input.LastKeyExtended) {
+    return AllowTypedName && TypedName(services, state, k);
+  }
+  if (detail::MoveForKey(services, state, k)) return false;
+  return Command(services, state, k, code);
+}
+
 }  // namespace
 
-void BrowseLoop(PickerServices& services, PickerState& state, std::int16_t& code) {
-  if (AskWhileEmpty(services, state, code)) return;
-  bool done = false;
-  while (!done) {
-    const auto k = static_cast<KeyCode>(UpperChar(static_cast<char>(services.input.GetKey())));
-    if (!detail::MoveForKey(services, state, k)) done = Command(services, state, k, code);
-    if (!done && AskWhileEmpty(services, state, code)) return;
+PickCode BrowseLoop(PickerServices& services, PickerState& state) {
+  PickCode code = PickCode::Chosen;
+  if (AskWhileEmpty(services, state, code)) return code;
+  while (!ActOnKey(services, state, code)) {
+    if (AskWhileEmpty(services, state, code)) return code;
   }
+  return code;
 }
 
 void ShowHelp(PickerServices& services, PickerState& state) {

@@ -18,7 +18,12 @@ void RunOut(PickerState& state) {
 // Room for one more entry: within the count limit and taken from the memory
 // service. Otherwise the condition is memory running out.
 bool TakeEntryMemory(PickerServices& services, PickerState& state) {
-  if (state.EntryCount >= MaxEntries || !services.memory.Allocate(EntryBytes)) {
+  if (state.EntryCount >= MaxEntries) {
+    RunOut(state);
+    state.EntryLimitReached = true;
+    return false;
+  }
+  if (!services.memory.Allocate(EntryBytes)) {
     RunOut(state);
     return false;
   }
@@ -27,15 +32,17 @@ bool TakeEntryMemory(PickerServices& services, PickerState& state) {
 
 }  // namespace
 
-void LinkAtTail(PickerState& state, PickerEntry* entry) {
+PickerEntry& LinkAtTail(PickerState& state, std::unique_ptr<PickerEntry> entry) {
+  PickerEntry* node = entry.get();
   if (!state.ListHead) {
-    state.ListHead = entry;
+    state.ListHead = std::move(entry);
   } else {
-    state.ListAppend->Next = entry;
-    entry->Prev = state.ListTail;
+    node->Prev = state.ListTail;
+    state.ListAppend->Next = std::move(entry);
   }
-  state.ListAppend = entry;
-  state.ListTail = entry;
+  state.ListAppend = node;
+  state.ListTail = node;
+  return *node;
 }
 
 void ReadDirectory(PickerServices& services, PickerState& state) {
@@ -43,6 +50,7 @@ void ReadDirectory(PickerServices& services, PickerState& state) {
   state.DirCount = 0;
   state.TotalBytes = 0;
   state.ReadingRanOut = false;
+  state.EntryLimitReached = false;
   const auto a = static_cast<std::uint8_t>(PickerAttrs & 0x37);
   const auto file_attr = static_cast<std::uint8_t>(a & 0x2F);
   if ((AllowDirChange || ReturnDirectories) && (a & DirectoryPass)) {
@@ -61,7 +69,10 @@ void ReadEntries(PickerServices& services, PickerState& state, std::string_view 
   }
   services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
                            MakeAttr(detail::Byte(FileFg + 128), ListBg), "Reading files");
-  const CountedText<79> path = Concat<79>({state.CurrentDir, pattern});
+  // A search path that does not fit whole would search another directory or
+  // pattern; like DOS with a path too long, such a pass finds nothing.
+  if (state.CurrentDir.size() + pattern.size() > PickerPath::capacity) return;
+  const PickerPath path = Concat<PickerPath::capacity>({state.CurrentDir, pattern});
   DosSearchRecord record;
   bool found = services.files.FindFirst(path, attr, record);
   if (!found) return;
@@ -82,9 +93,7 @@ void AddEntry(PickerServices& services, PickerState& state, std::uint8_t pass_at
   if (pass_attr == DirectoryPass && record.attr != DirectoryPass) return;
   if (record.name == ".") return;
   if (!TakeEntryMemory(services, state)) return;
-  auto* entry = new PickerEntry;
-  LinkAtTail(state, entry);
-  FillEntry(state, *entry, record);
+  FillEntry(state, LinkAtTail(state, std::make_unique<PickerEntry>()), record);
 }
 
 void FillEntry(PickerState& state, PickerEntry& entry, const DosSearchRecord& record) {
@@ -109,14 +118,9 @@ void FillEntry(PickerState& state, PickerEntry& entry, const DosSearchRecord& re
 }
 
 void FreeEntries(PickerServices& services, PickerState& state) {
-  PickerEntry* node = state.ListHead;
-  while (node) {
-    PickerEntry* next = node->Next;
-    delete node;
+  for (const PickerEntry* node = state.ListHead.get(); node; node = node->Next.get())
     services.memory.Free(EntryBytes);
-    node = next;
-  }
-  state.ListHead = nullptr;
+  state.ListHead.reset();
   state.ListTail = nullptr;
   state.ListAppend = nullptr;
 }

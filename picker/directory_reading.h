@@ -11,6 +11,7 @@
 // at most the first record it finds. A later reading starts afresh.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "picker/picker_state.h"
@@ -21,13 +22,15 @@ namespace quento {
 // Resets the counters and fills the (empty) list from CurrentDir and SearchMask.
 void ReadDirectory(PickerServices& services, PickerState& state);
 
-// One search pass over CurrentDir + pattern with the attribute mask.
+// One search pass over CurrentDir + pattern with the attribute mask; none
+// when that search path would pass 255 characters.
 void ReadEntries(PickerServices& services, PickerState& state, std::string_view pattern,
                  std::uint8_t attr);
 
-// Links a new entry at the end of the list: ListHead, ListTail and
-// ListAppend as a reading leaves them. The counters are the caller's.
-void LinkAtTail(PickerState& state, PickerEntry* entry);
+// Links a new entry at the end of the list, which takes it over: ListHead,
+// ListTail and ListAppend as a reading leaves them. The counters are the
+// caller's.
+PickerEntry& LinkAtTail(PickerState& state, std::unique_ptr<PickerEntry> entry);
 
 // Appends an entry for the record unless found is false (the last search call
 // failed), the pass is the directory pass (0x10) and the record's attribute is

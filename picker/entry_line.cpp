@@ -11,14 +11,14 @@ namespace {
 constexpr std::array<std::string_view, 12> MonthNames = {
     "Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
 
-PickerPath ShownName(const PickerEntry& entry) {
+PickerLine ShownName(const PickerEntry& entry) {
   if (entry.Ext.empty()) return entry.Name;
-  return Concat<80>({entry.Name, ".", entry.Ext});
+  return Concat<PickerLine::capacity>({entry.Name, ".", entry.Ext});
 }
 
 // "Mar 05,1993     2:07p": columns 25-45 of the detail line.
-PickerPath DateAndTime(DosDateTime time) {
-  PickerPath text;
+PickerLine DateAndTime(DosDateTime time) {
+  PickerLine text;
   const unsigned month = time.month();
   if (month >= 1 && month <= 12) text += MonthNames[month - 1];
   text += PadLeft(IntToText(time.day()), 2, '0');
@@ -45,8 +45,8 @@ CountedText<4> AttrText(std::uint8_t attr) {
   return text;
 }
 
-PickerPath EntryLine(const PickerState& state, const PickerEntry& entry) {
-  PickerPath line = PadRight(ShownName(entry), 12, ' ');
+PickerLine EntryLine(const PickerState& state, const PickerEntry& entry) {
+  PickerLine line = PadRight(ShownName(entry), 12, ' ');
   if (!state.DetailView) return line;
   if (IsDirectory(entry.Attr)) {
     line += PadLeft("<DIR>", 8, ' ');

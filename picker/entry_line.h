@@ -22,6 +22,6 @@ namespace quento {
 
 // The entry in the current view of the state (DetailView). A month outside
 // 1-12 writes no month name, so such a line is four characters shorter.
-[[nodiscard]] PickerPath EntryLine(const PickerState& state, const PickerEntry& entry);
+[[nodiscard]] PickerLine EntryLine(const PickerState& state, const PickerEntry& entry);
 
 }  // namespace quento

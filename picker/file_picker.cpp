@@ -4,6 +4,7 @@
 #include "picker/browse_window.h"
 #include "picker/detail/screen_copy.h"
 #include "picker/directory_reading.h"
+#include "picker/host_name_line.h"
 #include "picker/name_prompts.h"
 #include "picker/path_ops.h"
 #include "picker/picker_settings.h"
@@ -14,7 +15,7 @@ namespace quento {
 namespace {
 
 void FreshState(PickerState& state, std::string_view mask) {
-  state.MaskSpec = mask.substr(0, 80);
+  state.MaskSpec = mask;
   state.ResultPath.clear();
   state.Zoomed = false;
   state.DetailView = StartDetailed != 0;
@@ -44,6 +45,7 @@ void PickerStart(PickerServices& services, PickerState& state) {
 }
 
 void PickerFinish(PickerServices& services, PickerState& state) {
+  ClearHostNameLine(services, state);
   if (RestoreScreen) detail::PutScreenCopy(services, state.SavedScreen);
   services.screen.SetCursorPos(state.SavedCursor.col, state.SavedCursor.row);
   services.screen.SetCursorShape(state.SavedCursor.top, state.SavedCursor.bottom);
@@ -51,35 +53,30 @@ void PickerFinish(PickerServices& services, PickerState& state) {
   detail::ReleaseScreenCopy(services, state.SavedScreen);
 }
 
-PickerPath PickFile(PickerServices& services, std::string_view mask, std::int16_t& code) {
+PickResult PickFile(PickerServices& services, std::string_view mask) {
   PickerState state;
   PickerOutOfMemory = false;
   FreshState(state, mask);
   PickerStart(services, state);
-  if (PickerOutOfMemory) {
-    code = PickOutOfMemory;
-    return {};
-  }
+  if (PickerOutOfMemory) return {PickCode::OutOfMemory, {}, {}, false};
   const auto start_dir = services.files.CurrentDirectory(0);
   if (!start_dir || !StartDirFits(*start_dir)) {
     PickerFinish(services, state);
-    code = PickNoStartDir;
-    return {};
+    return {PickCode::NoStartDir, {}, {}, false};
   }
   state.StartDir = *start_dir;
-  code = PickChosen;
   SplitMaskSpec(services, state);
   ComputeLayout(services, state);
   state.NormalBottom = state.WindowBottom;
   ReloadList(services, state);
   if (PickerOutOfMemory) {
     PickerFinish(services, state);
-    code = PickOutOfMemory;
-    return {};
+    return {PickCode::OutOfMemory, {}, state.CurrentDir, state.EntryLimitReached};
   }
-  BrowseLoop(services, state, code);
+  const PickCode code = BrowseLoop(services, state);
   PickerFinish(services, state);
-  return state.ResultPath;
+  if (code != PickCode::Chosen) return {code, {}, {}, false};
+  return {code, state.ResultPath, {}, false};
 }
 
 }  // namespace quento

@@ -2,13 +2,15 @@
 
 #include "picker/browse_window.h"
 #include "picker/detail/narrow.h"
+#include "picker/detail/refusal_tone.h"
 #include "picker/detail/screen_copy.h"
 #include "picker/directory_reading.h"
+#include "picker/host_name_line.h"
 #include "picker/page_view.h"
 #include "picker/path_ops.h"
 #include "picker/picker_settings.h"
 #include "picker/sorting.h"
-#include "platform/speaker.h"
+#include "screen/edit_settings.h"
 #include "screen/key_codes.h"
 #include "screen/line_editor.h"
 #include "screen/video.h"
@@ -34,10 +36,39 @@ bool IsPlainName(std::string_view text) {
   return !Contains(text, '\\') && !Contains(text, ':');
 }
 
+// How the box's edit treats its starting text.
+enum class FirstKey : std::uint8_t {
+  // As EditClearOnFirstKey says: the first typed character may replace it.
+  AsSet,
+  // The starting text is the edit's own first key, so the next key goes
+  // behind it whatever EditClearOnFirstKey says.
+  Keeps,
+};
+
+// EditClearOnFirstKey off for the lifetime of this guard, as it was after.
+class KeepFirstKey {
+ public:
+  KeepFirstKey() : saved_(EditClearOnFirstKey) { EditClearOnFirstKey = false; }
+  ~KeepFirstKey() { EditClearOnFirstKey = saved_; }
+  KeepFirstKey(const KeepFirstKey&) = delete;
+  KeepFirstKey& operator=(const KeepFirstKey&) = delete;
+
+ private:
+  bool saved_;
+};
+
+void EditInBox(PickerServices& services, int col, int row, FirstKey first_key,
+               CountedText<80>& answer) {
+  std::optional<KeepFirstKey> keep;
+  if (first_key == FirstKey::Keeps) keep.emplace();
+  services.editor.PromptLine(Byte(col), Byte(row), 53, "", 0, answer);
+}
+
 // The box of both prompts: the edited text, or nothing when the box could not
 // open or the edit was cancelled.
-std::optional<PickerPath> PromptBox(PickerServices& services, PickerState& state,
-                                    std::string_view caption, std::string_view initial) {
+std::optional<TypedName> PromptBox(PickerServices& services, PickerState& state,
+                                   std::string_view caption, std::string_view initial,
+                                   FirstKey first_key) {
   std::vector<std::uint16_t> copy;
   if (!detail::TakeScreenCopy(services, copy)) return std::nullopt;
   const int b = state.WindowLeft + 55 > 80 ? 11 : state.WindowLeft;
@@ -45,10 +76,12 @@ std::optional<PickerPath> PromptBox(PickerServices& services, PickerState& state
   services.video.FilledBox(Coord(b), Coord(top), Coord(b + 54), Coord(top + 2), FrameFg, FrameBg,
                            2);
   services.video.WriteCentredBetween(Byte(b), Byte(b + 55), Byte(top), KeyFg, FrameBg, caption);
-  PickerPath answer(initial);
-  services.editor.PromptLine(Byte(b + 1), Byte(top + 1), 53, "", 0, answer);
+  CountedText<80> answer(initial);
+  EditInBox(services, b + 1, top + 1, first_key, answer);
   detail::PutScreenCopy(services, copy);
   detail::ReleaseScreenCopy(services, copy);
+  // The editor ends with MouseRightButton only for a right click: a typed
+  // character of that code is entered as a letter.
   const KeyCode last = services.editor.LastEditKey;
   if (last == KeyEsc || last == MouseRightButton) return std::nullopt;
   return answer;
@@ -56,9 +89,9 @@ std::optional<PickerPath> PromptBox(PickerServices& services, PickerState& state
 
 // A name whose path would not fit whole is not taken: the tone, and the
 // prompt (or the browsing) goes on.
-int RefusedTooLong(PickerServices& services) {
-  services.speaker.Tone(800, 200);
-  return MaskApplied;
+NoFilesAnswer RefusedTooLong(PickerServices& services) {
+  detail::RefusalTone(services);
+  return NoFilesAnswer::MaskApplied;
 }
 
 // Applies ResultPath as the new mask and reads it.
@@ -79,6 +112,7 @@ void ReloadList(PickerServices& services, PickerState& state) {
   if (state.EntryCount == 0) {
     services.video.WriteText(Byte(state.WindowLeft + 2), Byte(state.ListTop + 1),
                              MakeAttr(FileFg, ListBg), NoFilesText);
+    ShowHostNameLine(services, state);
   } else {
     GoFirstPage(services, state);
   }
@@ -88,14 +122,15 @@ void ChangeDirPrompt(PickerServices& services, PickerState& state) {
   const PickerPath old_dir = state.CurrentDir;
   const PickerPath old_mask = state.SearchMask;
   const auto edited = PromptBox(services, state, ChangeDirCaption,
-                                Concat<80>({state.CurrentDir, state.SearchMask}));
+                                Concat<PickerPath::capacity>({state.CurrentDir, state.SearchMask}),
+                                FirstKey::AsSet);
   if (!edited) return;
   state.MaskSpec = *edited;
   SplitMaskSpec(services, state);
   FreeEntries(services, state);
   ReloadList(services, state);
   if (state.EntryCount == 0) {
-    services.speaker.Tone(800, 200);
+    detail::RefusalTone(services);
     state.CurrentDir = old_dir;
     state.SearchMask = old_mask;
     FreeEntries(services, state);
@@ -106,24 +141,25 @@ void ChangeDirPrompt(PickerServices& services, PickerState& state) {
 TypedName NamePrompt(PickerServices& services, PickerState& state, std::optional<char> first) {
   const std::string_view caption = first ? EnterNameCaption : NoFilesCaption;
   const std::string_view initial = first ? std::string_view(&*first, 1) : std::string_view();
-  const auto edited = PromptBox(services, state, caption, initial);
-  return edited ? TypedName(*edited) : TypedName();
+  const auto edited =
+      PromptBox(services, state, caption, initial, first ? FirstKey::Keeps : FirstKey::AsSet);
+  return edited ? *edited : TypedName();
 }
 
-int NoFilesPrompt(PickerServices& services, PickerState& state) {
+NoFilesAnswer NoFilesPrompt(PickerServices& services, PickerState& state) {
   state.ResultPath = NamePrompt(services, state, std::nullopt);
-  if (state.ResultPath.empty()) return NothingEntered;
+  if (state.ResultPath.empty()) return NoFilesAnswer::NothingEntered;
   if (IsMask(state.ResultPath)) {
     ApplyMask(services, state);
-    return MaskApplied;
+    return NoFilesAnswer::MaskApplied;
   }
   if (IsPlainName(state.ResultPath)) {
     if (!JoinFits(state.CurrentDir, state.ResultPath)) return RefusedTooLong(services);
-    state.ResultPath = Concat<80>({state.CurrentDir, state.ResultPath});
-    return NameAccepted;
+    state.ResultPath = Concat<PickerPath::capacity>({state.CurrentDir, state.ResultPath});
+    return NoFilesAnswer::NameAccepted;
   }
   // A path or a drive: taken as the browse loop takes a typed name.
-  return ApplyTypedName(services, state) ? NameAccepted : MaskApplied;
+  return ApplyTypedName(services, state) ? NoFilesAnswer::NameAccepted : NoFilesAnswer::MaskApplied;
 }
 
 bool ApplyTypedName(PickerServices& services, PickerState& state) {
@@ -139,7 +175,7 @@ bool ApplyTypedName(PickerServices& services, PickerState& state) {
       (void)RefusedTooLong(services);
       return false;
     }
-    state.ResultPath = Concat<80>({state.CurrentDir, state.ResultPath});
+    state.ResultPath = Concat<PickerPath::capacity>({state.CurrentDir, state.ResultPath});
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "picker/detail/narrow.h"
 #include "picker/entry_line.h"
+#include "picker/host_name_line.h"
 #include "picker/picker_settings.h"
 #include "screen/video.h"
 
@@ -12,7 +13,7 @@ using detail::Byte;
 using detail::Coord;
 
 PickerEntry* Step(const PickerState& state, PickerEntry* node) {
-  return state.ForwardOrder ? node->Next : node->Prev;
+  return state.ForwardOrder ? node->Next.get() : node->Prev;
 }
 
 bool OnPage(const PickerState& state, std::int32_t n) {
@@ -21,7 +22,7 @@ bool OnPage(const PickerState& state, std::int32_t n) {
 
 void WriteEntry(PickerServices& services, PickerState& state, std::int32_t n,
                 const PickerEntry& entry, std::uint8_t attr) {
-  const PickerPath text = Concat<80>({" ", EntryLine(state, entry), " "});
+  const PickerLine text = Concat<PickerLine::capacity>({" ", EntryLine(state, entry), " "});
   services.video.WriteText(Byte(ColumnOfEntry(state, n)), Byte(RowOfEntry(state, n)), attr, text);
 }
 
@@ -32,7 +33,7 @@ std::uint8_t EntryAttr(const PickerEntry& entry) {
 }  // namespace
 
 PickerEntry* EntryAt(const PickerState& state, std::int32_t n) {
-  PickerEntry* node = state.ForwardOrder ? state.ListHead : state.ListTail;
+  PickerEntry* node = state.ForwardOrder ? state.ListHead.get() : state.ListTail;
   for (std::int32_t i = 2; i <= n && node; ++i)
     node = Step(state, node);
   return node;
@@ -42,7 +43,7 @@ PickerPath EntryFileName(const PickerState& state, std::int32_t n) {
   const PickerEntry* entry = EntryAt(state, n);
   if (!entry) return {};
   if (entry->Ext.empty()) return entry->Name;
-  return Concat<80>({entry->Name, ".", entry->Ext});
+  return Concat<PickerPath::capacity>({entry->Name, ".", entry->Ext});
 }
 
 std::int32_t RowOfEntry(const PickerState& state, std::int32_t n) {
@@ -91,6 +92,7 @@ void DrawBar(PickerServices& services, PickerState& state, std::int32_t n) {
   if (!OnPage(state, n)) return;
   if (const PickerEntry* entry = EntryAt(state, n)) {
     WriteEntry(services, state, n, *entry, MakeAttr(BarFg, BarBg));
+    if (n == state.CurrentIndex) ShowHostNameLine(services, state);
   }
 }
 

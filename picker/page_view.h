@@ -37,7 +37,8 @@ void ComputeLastShown(PickerState& state);
 void FirstForLast(PickerState& state);
 
 // The entry in its normal colours, or in the bar's; nothing when n is not on
-// the page.
+// the page. The bar on CurrentIndex also shows the entry's host name below
+// the window when its DOS name is an alias (picker/host_name_line.h).
 void DrawEntry(PickerServices& services, PickerState& state, std::int32_t n);
 void DrawBar(PickerServices& services, PickerState& state, std::int32_t n);
 // Every entry of the page, then the bar; a short last row is cleared first.

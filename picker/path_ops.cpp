@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::string_view DefaultPattern = "*.zip";
 
-std::string_view Cut80(std::string_view path) {
-  return path.substr(0, 80);
-}
-
 // Where a drive letter's current directory is asked for: A = 1, B = 2, ...
 // Only letters name drives; anything else reads as "cannot be determined".
 std::optional<DosPath> DriveDirectory(DosFileSystem& files, std::uint8_t letter) {
@@ -23,13 +19,13 @@ std::optional<DosPath> DriveDirectory(DosFileSystem& files, std::uint8_t letter)
 }  // namespace
 
 PickerPath WithBackslash(std::string_view path) {
-  PickerPath result(Cut80(path));
+  PickerPath result(path);
   if (result.empty() || result.back() != '\\') result += '\\';
   return result;
 }
 
 PickerPath WithoutBackslash(std::string_view path) {
-  PickerPath result(Cut80(path));
+  PickerPath result(path);
   if (!result.empty() && result.back() == '\\') result.pop_back();
   return result;
 }
@@ -41,7 +37,7 @@ PickerPath ParentDir(std::string_view path) {
 }
 
 PickerPath SubDir(const PickerState& state, std::string_view name) {
-  return WithBackslash(Concat<80>({state.CurrentDir, name}));
+  return WithBackslash(Concat<PickerPath::capacity>({state.CurrentDir, name}));
 }
 
 void SplitMaskSpec(PickerServices& services, PickerState& state) {

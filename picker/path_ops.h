@@ -1,7 +1,8 @@
 #pragma once
 // Path operations of the picker and the split of a mask into a directory and
-// a name pattern. Paths are texts of at most 80 characters; longer arguments
-// are used as their first 80, results are cut at 80.
+// a name pattern. Paths are texts of at most 255 characters (PickerPath);
+// callers make sure that a path they build fits (JoinFits), so nothing here
+// ever has to cut one.
 
 #include <string_view>
 
@@ -19,8 +20,8 @@ namespace quento {
 // CurrentDir + name + "\".
 [[nodiscard]] PickerPath SubDir(const PickerState& state, std::string_view name);
 
-// True when dir + name fits a path text whole. A path cut at 80 characters
-// would name another directory or file, so the picker does not build one.
+// True when dir + name fits a path text whole. A cut path would name another
+// directory or file, so the picker does not build one.
 [[nodiscard]] constexpr bool JoinFits(std::string_view dir, std::string_view name) {
   return dir.size() + name.size() <= PickerPath::capacity;
 }

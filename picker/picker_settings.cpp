@@ -1,38 +1,67 @@
 #include "picker/picker_settings.h"
 
+#include <array>
+
 #include "screen/keyboard_input.h"
 
 namespace quento {
 
+namespace {
+
+// Each field of the record with the setting it stands for.
+struct SettingSlot {
+  std::uint8_t PickerSettingValues::*field;
+  std::uint8_t* setting;
+};
+constexpr std::array<SettingSlot, 28> Slots = {{
+    {&PickerSettingValues::PickerLeft, &PickerLeft},
+    {&PickerSettingValues::PickerTop, &PickerTop},
+    {&PickerSettingValues::PickerRows, &PickerRows},
+    {&PickerSettingValues::PickerAttrs, &PickerAttrs},
+    {&PickerSettingValues::PickerBoxStyle, &PickerBoxStyle},
+    {&PickerSettingValues::FrameFg, &FrameFg},
+    {&PickerSettingValues::FrameBg, &FrameBg},
+    {&PickerSettingValues::KeyFg, &KeyFg},
+    {&PickerSettingValues::ListBg, &ListBg},
+    {&PickerSettingValues::FileFg, &FileFg},
+    {&PickerSettingValues::DirFg, &DirFg},
+    {&PickerSettingValues::BarFg, &BarFg},
+    {&PickerSettingValues::BarBg, &BarBg},
+    {&PickerSettingValues::AllowEscape, &AllowEscape},
+    {&PickerSettingValues::StartDetailed, &StartDetailed},
+    {&PickerSettingValues::PickerColumns, &PickerColumns},
+    {&PickerSettingValues::ShowHeader, &ShowHeader},
+    {&PickerSettingValues::RestoreScreen, &RestoreScreen},
+    {&PickerSettingValues::AllowHelp, &AllowHelp},
+    {&PickerSettingValues::AllowToggle, &AllowToggle},
+    {&PickerSettingValues::AllowZoom, &AllowZoom},
+    {&PickerSettingValues::ZoomBottom, &ZoomBottom},
+    {&PickerSettingValues::AllowSort, &AllowSort},
+    {&PickerSettingValues::StartSortKey, &StartSortKey},
+    {&PickerSettingValues::StartForward, &StartForward},
+    {&PickerSettingValues::AllowDirChange, &AllowDirChange},
+    {&PickerSettingValues::ReturnDirectories, &ReturnDirectories},
+    {&PickerSettingValues::AllowTypedName, &AllowTypedName},
+}};
+// A field added to the record without a slot would be neither reset nor read.
+static_assert(sizeof(PickerSettingValues) == Slots.size());
+
+}  // namespace
+
+void AssignPickerSettings(const PickerSettingValues& values) {
+  for (const SettingSlot& slot : Slots)
+    *slot.setting = values.*slot.field;
+}
+
+PickerSettingValues CurrentPickerSettings() {
+  PickerSettingValues values;
+  for (const SettingSlot& slot : Slots)
+    values.*slot.field = *slot.setting;
+  return values;
+}
+
 void ResetPickerSettings(bool colour_display) {
-  PickerLeft = 0;
-  PickerTop = 0;
-  PickerRows = 0;
-  PickerAttrs = 0x31;
-  PickerBoxStyle = 1;
-  FrameFg = colour_display ? 7 : 15;
-  FrameBg = colour_display ? 1 : 0;
-  KeyFg = colour_display ? 14 : 15;
-  ListBg = 0;
-  FileFg = 15;
-  DirFg = colour_display ? 14 : 7;
-  BarFg = 0;
-  BarBg = colour_display ? 3 : 7;
-  AllowEscape = 1;
-  StartDetailed = 1;
-  PickerColumns = 5;
-  ShowHeader = 1;
-  RestoreScreen = 1;
-  AllowHelp = 1;
-  AllowToggle = 1;
-  AllowZoom = 1;
-  ZoomBottom = 25;
-  AllowSort = 1;
-  StartSortKey = 1;
-  StartForward = 1;
-  AllowDirChange = 1;
-  ReturnDirectories = 0;
-  AllowTypedName = 1;
+  AssignPickerSettings(PickerDefaults(colour_display));
 }
 
 void PickerStartUp(bool colour_display, KeyboardInput& input) {

@@ -2,13 +2,10 @@
 
 namespace quento {
 
-PickerState::~PickerState() {
-  PickerEntry* node = ListHead;
-  while (node) {
-    PickerEntry* next = node->Next;
-    delete node;
-    node = next;
-  }
+PickerEntry::~PickerEntry() {
+  std::unique_ptr<PickerEntry> rest = std::move(Next);
+  while (rest)
+    rest = std::move(rest->Next);
 }
 
 }  // namespace quento

@@ -4,6 +4,7 @@
 // and memory through.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/counted_text.h"
@@ -19,11 +20,28 @@ class Speaker;
 class DosFileSystem;
 class Memory;
 
-using PickerPath = CountedText<80>;
+// Directories, masks and chosen paths: whole up to 255 characters, as DOS
+// paths are. A path that would not fit is refused, never cut, since a cut
+// path names another directory or file.
+using PickerPath = CountedText<255>;
+// A text drawn on one screen row.
+using PickerLine = CountedText<80>;
 
 // One directory entry of the list. Sorting exchanges the payload (every field
 // but the links) between nodes, so the links never change after reading.
+//
+// Ownership: the list owns its entries through the Next links (ListHead owns
+// the first); Prev and the state's ListTail and ListAppend only point. So an
+// entry is freed in one way only, by releasing the link that owns it, and
+// the rest of the list goes with it.
 struct PickerEntry {
+  PickerEntry() = default;
+  PickerEntry(const PickerEntry&) = delete;
+  PickerEntry& operator=(const PickerEntry&) = delete;
+  // Releases the entries after this one in a loop, not by recursion, so that
+  // a list of 32767 entries does not take 32767 stack frames.
+  ~PickerEntry();
+
   CountedText<8> Name;  // before the first "."; ".." for the parent entry
   CountedText<3> Ext;   // up to 3 characters after the first "."
   // The size as the search reports it: unsigned 32-bit, the DOS view's own
@@ -33,7 +51,7 @@ struct PickerEntry {
   std::uint8_t Attr = 0;
   std::int16_t Seq = 0;  // reading order, 1 for the first entry read
   PickerEntry* Prev = nullptr;
-  PickerEntry* Next = nullptr;
+  std::unique_ptr<PickerEntry> Next;
 };
 
 // What each entry counts for in the memory checks.
@@ -49,9 +67,6 @@ struct PickerState {
   PickerState() = default;
   PickerState(const PickerState&) = delete;
   PickerState& operator=(const PickerState&) = delete;
-  // Releases nodes that FreeEntries has not (only on an abnormal end; the
-  // memory service is not told).
-  ~PickerState();
 
   bool ForwardOrder = true;
   std::uint8_t SortKey = 1;
@@ -68,7 +83,7 @@ struct PickerState {
   std::int32_t EntryCount = 0;
   PickerPath ResultPath;
   PickerEntry* ListTail = nullptr;
-  PickerEntry* ListHead = nullptr;
+  std::unique_ptr<PickerEntry> ListHead;
   PickerPath SearchMask;
   PickerPath CurrentDir;
   bool DetailView = false;
@@ -91,6 +106,9 @@ struct PickerState {
   // directory does not cut the lists of the directories visited after it;
   // PickerOutOfMemory still stays set until the next call.
   bool ReadingRanOut = false;
+  // The reading in progress (or the last one) stopped at the 32767-entry
+  // limit rather than for want of memory: what an ending with code 2 names.
+  bool EntryLimitReached = false;
 };
 
 // The services of the layers below; every picker operation takes them with

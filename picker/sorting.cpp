@@ -41,14 +41,14 @@ void SortEntries(PickerState& state, SortObserver* observer) {
   bool exchanged = false;
   do {
     exchanged = false;
-    PickerEntry* p = state.ListHead;
-    PickerEntry* q = state.ListHead;
+    PickerEntry* p = state.ListHead.get();
+    PickerEntry* q = p;
     for (std::int32_t i = 0; i < gap; ++i)
-      q = q->Next;
+      q = q->Next.get();
     for (std::int32_t i = 1; i <= state.EntryCount - gap; ++i) {
       if (i > 1) {
-        p = p->Next;
-        q = q->Next;
+        p = p->Next.get();
+        q = q->Next.get();
       }
       if (EntryAfter(state, *p, *q)) {
         SwapEntries(*p, *q);

@@ -29,7 +29,7 @@ using DosPath = CountedText<255>;  // C:\DIR\NAME.EXT
 // Where a search stands. Like the reserved part of the DOS disk transfer area
 // it travels in the caller's record, and only the file system reads it.
 struct DosSearchState {
-  std::uint64_t device = 0;      // with directory: the searched directory's identity
+  std::uint64_t device = 0;  // with directory: the searched directory's identity
   std::uint64_t directory = 0;
   std::uint64_t generation = 0;  // the directory listing the search walks
   std::uint32_t next = 0;        // place in that listing ("." and ".." first)
@@ -71,6 +71,17 @@ class DosFileSystem {
   // Opens a regular file for appending, creating it empty under its DOS name
   // when it does not exist (an existing file is never emptied); nothing on failure.
   [[nodiscard]] virtual std::unique_ptr<OutputFile> OpenAppend(std::string_view path) = 0;
+
+  // The name under which the host stores the entry a DOS path names, in code
+  // page 437, with "?" for every character the code page lacks and for every
+  // byte that is no character or a control one: a text safe to show. For
+  // BACKUP~1.ZIP it may be 'backup-2023-full.zip'. Nothing when the path
+  // names no entry, and from a file system whose names are its DOS names
+  // (the default).
+  [[nodiscard]] virtual std::optional<Text> HostName(std::string_view path) {
+    (void)path;
+    return std::nullopt;
+  }
 };
 
 }  // namespace quento

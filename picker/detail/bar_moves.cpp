@@ -12,7 +12,7 @@ void MoveBarTo(PickerServices& services, PickerState& state, std::int32_t i) {
   DrawBar(services, state, i);
 }
 
-// M1 and M3: down by a row, or right by one; scrolls by one row past the page.
+// Down by a row, or right by one; scrolls by one row past the page.
 void StepForward(PickerServices& services, PickerState& state, std::int32_t step) {
   DrawEntry(services, state, state.CurrentIndex);
   state.CurrentIndex += step;
@@ -23,7 +23,7 @@ void StepForward(PickerServices& services, PickerState& state, std::int32_t step
   }
 }
 
-// M2 and M4.
+// Up by a row, or left by one; scrolls by one row before the page.
 void StepBack(PickerServices& services, PickerState& state, std::int32_t step) {
   DrawEntry(services, state, state.CurrentIndex);
   state.CurrentIndex -= step;

@@ -1,5 +1,5 @@
 #pragma once
-// The bar and page movements of the browse loop (M1-M12). Each acts only
+// The bar and page movements of the browse loop. Each acts only
 // when its key's condition holds; the callers test nothing themselves.
 
 #include "picker/picker_state.h"

@@ -55,6 +55,10 @@ class HostDosView final : public DosFileSystem {
   // case, a valid 8.3 name, no device) in the resolved directory.
   [[nodiscard]] std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override;
 
+  // The name the host lists for the entry, in code page 437 (see the seam);
+  // nothing for a root and for a path that names nothing.
+  [[nodiscard]] std::optional<Text> HostName(std::string_view dos_path) override;
+
   // The DOS path of a host directory (absolute, or relative to the working
   // directory), ending in "\": the directory that `quento --list DIR` lists.
   // Nothing when it is no directory or cannot be named (as CurrentDirectory).

@@ -9,6 +9,8 @@
 //   fs.AddFile("C:\\ZIPS\\A.ZIP", 1234);        // creates C:\ZIPS as well
 //   fs.SetCurrent('C', "C:\\ZIPS");
 //
+//   fs.AddFile("C:\\ZIPS\\BACKUP~1.ZIP", 10).host_name = "backup-2023.zip";
+//
 // Paths are taken case-insensitively; names are stored upper case. Entries of
 // a directory are found in the order they were added (the directory's own
 // order). A drive without a current directory is "not ready".
@@ -39,6 +41,8 @@ class FakeDosFileSystem : public DosFileSystem {
     DosDateTime time;
     std::uint32_t size = 0;
     Bytes bytes;
+    // The host's name of the entry (code page 437); empty: the DOS name.
+    std::string host_name;
   };
   struct Directory {
     std::deque<Entry> entries;  // a deque keeps references to entries valid
@@ -62,7 +66,7 @@ class FakeDosFileSystem : public DosFileSystem {
     }
     const auto [parent, name] = SplitLast(dir);
     AddDirectory(parent);
-    directories_[parent].entries.push_back(Entry{name, attr, time, 0, {}});
+    directories_[parent].entries.push_back(Entry{name, attr, time, 0, {}, {}});
     directories_[dir];
   }
 
@@ -72,7 +76,7 @@ class FakeDosFileSystem : public DosFileSystem {
     const auto [parent, name] = SplitLast(Normal(path));
     AddDirectory(parent);
     auto& entries = directories_[parent].entries;
-    entries.push_back(Entry{name, attr, time, size, {}});
+    entries.push_back(Entry{name, attr, time, size, {}, {}});
     return entries.back();
   }
 
@@ -138,6 +142,15 @@ class FakeDosFileSystem : public DosFileSystem {
     return std::make_unique<Reader>(e->bytes);
   }
 
+  // The entry's host name as given (the DOS name when none was); nothing
+  // when the path names no entry.
+  std::optional<Text> HostName(std::string_view path) override {
+    ++host_name_calls;
+    const Entry* e = Find(path);
+    if (!e) return std::nullopt;
+    return Text(e->host_name.empty() ? e->name : e->host_name);
+  }
+
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
     Entry* e = FindMutable(path);
     if (!e) {
@@ -153,6 +166,7 @@ class FakeDosFileSystem : public DosFileSystem {
   int find_first_calls = 0;
   int find_next_calls = 0;
   int current_directory_calls = 0;
+  int host_name_calls = 0;
   std::vector<std::string> search_paths;
 
  private:
@@ -210,8 +224,8 @@ class FakeDosFileSystem : public DosFileSystem {
 
   // Entry i of a directory's listing: "." and ".." first in a subdirectory.
   const Entry* ListingEntry(const std::string& dir, std::size_t i) const {
-    static const Entry dot{".", AttrDirectory, {}, 0, {}};
-    static const Entry dotdot{"..", AttrDirectory, {}, 0, {}};
+    static const Entry dot{".", AttrDirectory, {}, 0, {}, {}};
+    static const Entry dotdot{"..", AttrDirectory, {}, 0, {}, {}};
     const std::size_t dots = dir.size() > 3 ? 2 : 0;
     if (i < dots) return i == 0 ? &dot : &dotdot;
     const auto& entries = directories_.at(dir).entries;

@@ -53,14 +53,14 @@ class BrowseLoopTest : public PickerTest {
     state.CurrentIndex = index;
     DrawPage(services, state);
   }
-  // Runs the loop over the codes, then Esc (which leaves the page as it is).
-  std::int16_t Run(std::initializer_list<KeyCode> codes = {}, bool then_escape = true) {
+  // Runs the loop over the codes, then Esc (which leaves the page as it is);
+  // the result code's number.
+  int Run(std::initializer_list<KeyCode> codes = {}, bool then_escape = true) {
     keys.Codes(codes);
     if (then_escape) keys.Code(KeyEsc);
-    std::int16_t code = 0;
-    BrowseLoop(services, state, code);
+    const PickCode code = BrowseLoop(services, state);
     EXPECT_TRUE(keys.events.empty()) << keys.events.size() << " events were not read";
-    return code;
+    return static_cast<int>(code);
   }
   void ExpectPage(std::int32_t first, std::int32_t last, std::int32_t current) {
     EXPECT_EQ(state.FirstShown, first);
@@ -111,18 +111,16 @@ TEST_F(BrowseLoopTest, TheMouseMovesTheBarAndItsButtonsChooseAndCancel) {
   keys.Mouse(39, 11);  // one row up
   keys.Mouse(36, 12);  // three columns left
   keys.Mouse(39, 12, 2);
-  std::int16_t code = 0;
-  BrowseLoop(services, state, code);
-  EXPECT_EQ(code, 1);
+  PickCode code = BrowseLoop(services, state);
+  EXPECT_EQ(code, PickCode::Cancelled);
   EXPECT_EQ(state.CurrentIndex, 1);  // 6, 7, 2, 1
   EXPECT_EQ(keys.snapshots.size(), 5u);
   EXPECT_EQ(state.ResultPath, "");
 
   keys.Mouse(44, 12);
   keys.Mouse(39, 12, 1);
-  code = 0;
-  BrowseLoop(services, state, code);
-  EXPECT_EQ(code, 0);
+  code = BrowseLoop(services, state);
+  EXPECT_EQ(code, PickCode::Chosen);
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\F2.ZIP");
 }
 
@@ -356,10 +354,10 @@ TEST_F(DirectoryMovesTest, ReturnDirectoriesEndsWithTheDirectory) {
 // Paths are texts of 80 characters: a choice whose path would be cut (and so
 // name another file or directory) is refused with the tone.
 TEST_F(DirectoryMovesTest, APathThatWouldNotFitIsRefused) {
-  const std::string deep = "C:\\" + std::string(71, 'D') + "\\";  // 75 characters
-  files.AddDirectory(deep + "SUBDIR");                            // 75 + 7 = 82 with its backslash
-  files.AddFile(deep + "A.ZIP", 1);                               // 80: fits
-  files.AddFile(deep + "ABCDEFGH.ZIP", 1);                        // 87: does not
+  const std::string deep = "C:\\" + std::string(246, 'D') + "\\";  // 250 characters
+  files.AddDirectory(deep + "SUBDIR");                             // 250 + 7 with its backslash
+  files.AddFile(deep + "A.ZIP", 1);                                // 255: fits
+  files.AddFile(deep + "ABCDEFGH.ZIP", 1);                         // 262: does not
   state.SearchMask = "*.*";
   Load(deep);
   ASSERT_EQ(Names(), (std::vector<std::string>{"..", "SUBDIR", "A.ZIP", "ABCDEFGH.ZIP"}));
@@ -369,7 +367,7 @@ TEST_F(DirectoryMovesTest, APathThatWouldNotFitIsRefused) {
   EXPECT_EQ(state.ResultPath, "");
   EXPECT_EQ(Run({KeyLeft, KeyEnter}, false), 0);
   EXPECT_EQ(state.ResultPath, deep + "A.ZIP");
-  EXPECT_EQ(state.ResultPath.size(), 80u);
+  EXPECT_EQ(state.ResultPath.size(), 255u);
 }
 
 TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
@@ -380,9 +378,7 @@ TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
   keys.Mouse(39, 12, 2);
   keys.Code(KeyRight);
   keys.Code(KeyEnter);
-  std::int16_t code = 0;
-  BrowseLoop(services, state, code);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(BrowseLoop(services, state), PickCode::Chosen);
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\F2.ZIP");
   AllowEscape = 1;
   state.ResultPath = "old";
@@ -480,8 +476,7 @@ TEST_F(BrowseLoopTest, RandomKeysKeepThePageInvariants) {
     for (int i = 0; i < 60; ++i)
       keys.Code(moves[random() % std::size(moves)]);
     keys.Code(KeyEsc);
-    std::int16_t code = 0;
-    BrowseLoop(services, state, code);
+    (void)BrowseLoop(services, state);
     keys.on_event = nullptr;
     if (HasFatalFailure() || HasFailure()) break;
   }

@@ -18,7 +18,7 @@ class DirectoryReadingTest : public PickerTest {
   void Read() { ReadDirectory(services, state); }
   std::vector<std::int16_t> Seqs() {
     std::vector<std::int16_t> seqs;
-    for (const PickerEntry* e = state.ListHead; e; e = e->Next)
+    for (const PickerEntry* e = state.ListHead.get(); e; e = e->Next.get())
       seqs.push_back(e->Seq);
     return seqs;
   }
@@ -26,7 +26,7 @@ class DirectoryReadingTest : public PickerTest {
   void ExpectLinked() {
     int count = 0;
     const PickerEntry* last = nullptr;
-    for (const PickerEntry* e = state.ListHead; e; e = e->Next, ++count) {
+    for (const PickerEntry* e = state.ListHead.get(); e; e = e->Next.get(), ++count) {
       EXPECT_EQ(e->Prev, last);
       last = e;
     }
@@ -117,12 +117,29 @@ TEST_F(DirectoryReadingTest, ReadingFilesBlinksInTheListArea) {
   EXPECT_EQ(Attr(7, 13), MakeAttr(9 + 128, 0));
 }
 
-TEST_F(DirectoryReadingTest, TheSearchPathIsCutAt79) {
-  const std::string dir = "C:\\" + std::string(74, 'D') + "\\";  // 78 characters
+TEST_F(DirectoryReadingTest, TheSearchPathIsWholeOrNotSearched) {
+  // 78 characters of directory: the pattern follows whole (once it was cut
+  // at 79 characters, "*.zip" to "*").
+  std::string dir = "C:\\" + std::string(74, 'D') + "\\";
   state.CurrentDir = std::string_view(dir);
   Read();
   ASSERT_FALSE(files.search_paths.empty());
-  EXPECT_EQ(files.search_paths.back(), std::string(state.CurrentDir.view()) + "*");
+  EXPECT_EQ(files.search_paths.back(), dir + "*.zip");
+  // 250 characters and "*.zip" make exactly 255.
+  dir = "C:\\" + std::string(246, 'D') + "\\";
+  state.CurrentDir = std::string_view(dir);
+  files.search_paths.clear();
+  Read();
+  ASSERT_EQ(files.search_paths.size(), 2u);
+  EXPECT_EQ(files.search_paths.back(), dir + "*.zip");
+  // One more, and the file pass would search "*.zi": it searches nothing.
+  dir = "C:\\" + std::string(247, 'D') + "\\";
+  state.CurrentDir = std::string_view(dir);
+  files.search_paths.clear();
+  Read();
+  ASSERT_EQ(files.search_paths.size(), 1u);
+  EXPECT_EQ(files.search_paths.back(), dir + "*.*");
+  EXPECT_EQ(state.EntryCount, 0);
 }
 
 TEST_F(DirectoryReadingTest, NamesSplitAtTheFirstDot) {

@@ -27,8 +27,9 @@ class PickFileTest : public PickerTest {
   }
 
   PickerPath Pick(std::string_view mask = "*.zip") {
-    FilePicker picker(services);
-    return picker.PickFile(mask, code);
+    result = PickFile(services, mask);
+    code = result.code;
+    return result.path;
   }
   // The screen, the cursor and the memory are as they were before the call.
   void ExpectGivenBack() {
@@ -43,13 +44,14 @@ class PickFileTest : public PickerTest {
   }
 
   TextPage before;
-  std::int16_t code = -1;
+  PickCode code = PickCode::Chosen;
+  PickResult result;
 };
 
 TEST_F(PickFileTest, EnterOnAFileReturnsItsPath) {
   keys.Codes({KeyRight, KeyEnter});  // sorted by name: "..", A.ZIP, B.ZIP, SUB
   EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
   ExpectGivenBack();
   // While the picker ran the window stood at columns 5-76 and rows 8-23, and
   // the cursor was hidden.
@@ -64,7 +66,7 @@ TEST_F(PickFileTest, EnterOnAFileReturnsItsPath) {
 TEST_F(PickFileTest, EscapeCancels) {
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickCancelled);
+  EXPECT_EQ(code, PickCode::Cancelled);
   ExpectGivenBack();
 }
 
@@ -74,14 +76,14 @@ TEST_F(PickFileTest, EscapeIsIgnoredWhenNotAllowed) {
   keys.Mouse(39, 12, 2);
   keys.Codes({KeyRight, KeyRight, KeyEnter});
   EXPECT_EQ(Pick(), "C:\\DATA\\B.ZIP");
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
   ExpectGivenBack();
 }
 
 TEST_F(PickFileTest, NoMemoryForTheScreenCopy) {
   memory.budget = 3999;
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickOutOfMemory);
+  EXPECT_EQ(code, PickCode::OutOfMemory);
   EXPECT_EQ(adapter.page.bytes, before.bytes);
   EXPECT_TRUE(cursor.cursor_types.empty());  // the cursor was not touched
   EXPECT_EQ(files.find_first_calls, 0);
@@ -92,7 +94,7 @@ TEST_F(PickFileTest, TheScreenCopyIsSizedByTheRowsOfTheScreen) {
   video.ScreenRows = 43;
   memory.budget = 43 * 160 - 1;
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickOutOfMemory);
+  EXPECT_EQ(code, PickCode::OutOfMemory);
   memory.budget = 43 * 160 + 10 * EntryBytes;
   keys.Codes({KeyRight, KeyEnter});
   EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
@@ -103,7 +105,7 @@ TEST_F(PickFileTest, TheScreenCopyIsSizedByTheRowsOfTheScreen) {
 TEST_F(PickFileTest, MemoryRunningOutDuringTheFirstReading) {
   memory.budget = 4000 + 3 * EntryBytes;
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickOutOfMemory);
+  EXPECT_EQ(code, PickCode::OutOfMemory);
   ExpectGivenBack();
 }
 
@@ -115,7 +117,7 @@ TEST_F(PickFileTest, MemoryRunningOutLaterGivesAShorterList) {
   keys.Code(KeyAltB);                                    // and back: the whole list
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickCancelled);  // the call went on
+  EXPECT_EQ(code, PickCode::Cancelled);  // the call went on
   ASSERT_EQ(keys.snapshots.size(), 6u);
   const TextPage& sub = keys.snapshots[4];
   EXPECT_EQ(RowText(sub, 10, 7, 23), "C:\\DATA\\SUB\\*.zip");
@@ -136,35 +138,35 @@ TEST_F(PickFileTest, MemoryRunningOutLaterGivesAShorterList) {
 TEST_F(PickFileTest, NothingTypedAtTheNoFilesPrompt) {
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick("D:\\*.ZIP"), "");
-  EXPECT_EQ(code, PickNothingTyped);
+  EXPECT_EQ(code, PickCode::NothingTyped);
   ExpectGivenBack();
 }
 
 TEST_F(PickFileTest, ANameTypedAtTheNoFilesPrompt) {
   keys.Text("new.zip\r");
   EXPECT_EQ(Pick("D:\\*.ZIP"), "D:\\NEW.ZIP");
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
   ExpectGivenBack();
 }
 
 TEST_F(PickFileTest, AnUnreadableStartDirectory) {
   files.SetCurrent('C', std::nullopt);
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickNoStartDir);
+  EXPECT_EQ(code, PickCode::NoStartDir);
   ExpectGivenBack();
   ASSERT_EQ(cursor.cursor_types.size(), 2u);  // hidden, then its shape back
   EXPECT_EQ(cursor.cursor_types.back(), 0x0607);
 }
 
 TEST_F(PickFileTest, AStartDirectoryTooLongToHoldGives99) {
-  files.SetCurrent('C', "C:\\" + std::string(77, 'L'));  // 80, and 81 with its backslash
+  files.SetCurrent('C', "C:\\" + std::string(252, 'L'));  // 255, and 256 with its backslash
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickNoStartDir);
+  EXPECT_EQ(code, PickCode::NoStartDir);
   ExpectGivenBack();
-  files.SetCurrent('C', "C:\\" + std::string(76, 'L'));  // 79: fits
+  files.SetCurrent('C', "C:\\" + std::string(251, 'L'));  // 254: fits
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickNothingTyped);  // no such directory: nothing listed
+  EXPECT_EQ(code, PickCode::NothingTyped);  // no such directory: nothing listed
 }
 
 TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
@@ -182,7 +184,7 @@ TEST_F(PickFileTest, AFlagLeftSetByAnEarlierCallHasNoEffect) {
   PickerOutOfMemory = true;
   keys.Codes({KeyRight, KeyEnter});
   EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
 }
 
 TEST_F(PickFileTest, StartSettingsOfTheView) {
@@ -211,14 +213,21 @@ TEST_F(PickFileTest, MaskWithADirectory) {
   EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\S1.*");
 }
 
-TEST_F(PickFileTest, AMaskOf100CharactersIsUsedAsItsFirst80) {
-  const std::string mask = "C:\\DATA\\SUB\\" + std::string(68, 'X') + "\\" + std::string(19, 'Y');
+TEST_F(PickFileTest, AMaskIsUsedWholeUpTo255Characters) {
+  // 100 characters: once cut at 80 to SUB\ and twelve X's; now the whole
+  // directory part, which does not exist, and the pattern after it.
+  std::string mask = "C:\\DATA\\SUB\\" + std::string(68, 'X') + "\\" + std::string(19, 'Y');
   ASSERT_EQ(mask.size(), 100u);
+  keys.Code(KeyEsc);  // at the no-files prompt
+  EXPECT_EQ(Pick(mask), "");
+  EXPECT_EQ(code, PickCode::NothingTyped);
+  EXPECT_EQ(files.search_paths.back(), mask.substr(0, 81) + std::string(12, 'Y'));
+  // 312 characters are used as their first 255: SUB\ and twelve Y's.
+  mask = "C:\\DATA\\SUB\\" + std::string(300, 'Y');
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(mask), "");
-  EXPECT_EQ(code, PickCancelled);  // SUB's ".." is listed
-  // Cut at 80 the mask is SUB\ and a pattern of 12 of the X's.
-  EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\" + std::string(12, 'X'));
+  EXPECT_EQ(code, PickCode::Cancelled);  // SUB's ".." is listed
+  EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\" + std::string(12, 'Y'));
 }
 
 TEST(PickerStartUp, ResetsTheSettingsAndRaisesTheColumnThreshold) {

@@ -39,11 +39,10 @@ class NamePromptsTest : public PickerTest {
     ReloadList(services, state);
   }
   // The loop over the script; the code it leaves.
-  std::int16_t Browse() {
-    std::int16_t code = 0;
-    BrowseLoop(services, state, code);
+  int Browse() {
+    const PickCode code = BrowseLoop(services, state);
     EXPECT_TRUE(keys.events.empty()) << keys.events.size() << " events were not read";
-    return code;
+    return static_cast<int>(code);
   }
 };
 
@@ -112,28 +111,61 @@ TEST_F(NamePromptsTest, TypedNamesAndMasks) {
   }
 }
 
-TEST_F(NamePromptsTest, WithTheDriversEditSettingsTheFirstKeyReplacesTheLetter) {
+// The character that opens the box is the edit's first key: with the
+// driver's EditClearOnFirstKey the next key goes behind it (once "ch" gave
+// "H"), and every other edit still clears on its first key.
+TEST_F(NamePromptsTest, TheTypedCharacterIsTheFirstKeyOfTheEdit) {
   DriverEditSettings();
+  struct Case {
+    std::string_view typed, result;
+  };
+  const Case cases[] = {
+      {"ch\r", "C:\\ZIPS\\CH"},
+      {"zx\r", "C:\\ZIPS\\ZX"},
+      {"n\r", "C:\\ZIPS\\N"},
+      {"a.zip\r", "C:\\ZIPS\\A.ZIP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FreeEntries(services, state);
+    Load("C:\\ZIPS\\");
+    keys.Text(c.typed);
+    EXPECT_EQ(Browse(), 0);
+    EXPECT_EQ(state.ResultPath, c.result);
+    EXPECT_TRUE(EditClearOnFirstKey);
+  }
+  // A typed mask keeps its first character too, and is searched.
+  FreeEntries(services, state);
   Load("C:\\ZIPS\\");
-  keys.Text("zx");
-  keys.Code(KeyEnter);
+  state.StartDir = "C:\\ZIPS";
+  keys.Text("*.zip\r");
+  keys.Codes({KeyRight, KeyEnter});  // "..", A.ZIP, B.ZIP
   EXPECT_EQ(Browse(), 0);
-  EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\X");
+  EXPECT_EQ(files.search_paths.back(), "C:\\ZIPS\\*.ZIP");
+  EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\A.ZIP");
+  // Alt-C still replaces its text with the first key.
+  FreeEntries(services, state);
+  Load("C:\\ZIPS\\");
+  keys.Code(KeyAltC);
+  keys.Text("c:\\zips\\\r");
+  keys.Code(KeyEsc);
+  EXPECT_EQ(Browse(), 1);
+  EXPECT_EQ(state.MaskSpec, "C:\\ZIPS\\");
 }
 
 TEST_F(NamePromptsTest, ATypedNameWhosePathWouldNotFitIsRefused) {
-  const std::string deep = "C:\\" + std::string(71, 'D') + "\\";  // 75 characters
+  const std::string deep = "C:\\" + std::string(246, 'D') + "\\";  // 250 characters
   files.AddFile(deep + "A.ZIP", 1);
   state.SearchMask = "*.*";
   Load(deep);
-  keys.Text("abcdef\r");  // 81 characters with the directory
-  keys.Text("abcde\r");   // 80: taken
+  keys.Text("abcdef\r");  // 256 characters with the directory
+  keys.Text("abcde\r");   // 255: taken
   EXPECT_EQ(Browse(), 0);
   EXPECT_EQ(speaker.tones.size(), 1u);
   EXPECT_EQ(state.ResultPath, deep + "ABCDE");
 
   FreeEntries(services, state);
-  const std::string empty_deep = "D:\\" + std::string(71, 'E') + "\\";
+  const std::string empty_deep = "D:\\" + std::string(246, 'E') + "\\";
   files.AddDirectory(empty_deep);
   Load(empty_deep);
   keys.Text("abcdef\r");  // refused: the no-files box opens again

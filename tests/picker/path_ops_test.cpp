@@ -27,10 +27,15 @@ TEST(PathOps, BackslashesAndParents) {
   }
 }
 
-TEST(PathOps, LongPathsAreTakenAsTheirFirst80Characters) {
-  const std::string long_path = "C:\\" + std::string(90, 'A');
-  EXPECT_EQ(WithBackslash(long_path), long_path.substr(0, 80));  // full: nothing appended
-  EXPECT_EQ(WithBackslash(long_path.substr(0, 79)), long_path.substr(0, 79) + "\\");
+TEST(PathOps, PathsAreWholeUpTo255Characters) {
+  const std::string long_path = "C:\\" + std::string(252, 'A');  // 255 characters
+  EXPECT_EQ(WithBackslash(long_path), long_path);                // full: nothing appended
+  EXPECT_EQ(WithBackslash(long_path.substr(0, 254)), long_path.substr(0, 254) + "\\");
+  const std::string deep = "C:\\" + std::string(120, 'D') + "\\SUB\\";
+  EXPECT_EQ(ParentDir(deep), deep.substr(0, deep.size() - 4));
+  EXPECT_EQ(WithoutBackslash(deep), deep.substr(0, deep.size() - 1));
+  EXPECT_FALSE(JoinFits(long_path, "X"));
+  EXPECT_TRUE(JoinFits(long_path.substr(0, 254), "X"));
 }
 
 class SplitMaskSpecTest : public PickerTest {

@@ -50,9 +50,34 @@ class ScriptedInput : public Keyboard, public MouseDriver {
 
   // A key code as GetKey returns it: codes 86h and up as extended keys
   // (character 0, scan code = code - 80h), others as plain characters.
+  // What GetKey reads as this code from its own source: an extended key
+  // from 86h up, a mouse action for 80h-85h, else a typed character (a
+  // character typed with a mouse code's value is Plain).
   void Code(std::uint8_t code) {
+    if (code >= 0x80 && code <= 0x85) {
+      MouseCode(code);
+      return;
+    }
     events.push_back(code >= 0x86 ? Event{false, {0, static_cast<std::uint8_t>(code - 0x80)}, {}}
                                   : Event{false, {code, 0}, {}});
+  }
+  // The mouse action that GetKey reads as the mouse code (the pointer parked
+  // at the centre, thresholds 1 row and 3 columns).
+  void MouseCode(std::uint8_t code) {
+    switch (code) {
+      case 0x80:
+        return Mouse(39, 11);  // up
+      case 0x81:
+        return Mouse(39, 15);  // down
+      case 0x82:
+        return Mouse(36, 12);  // left
+      case 0x83:
+        return Mouse(44, 12);  // right
+      case 0x84:
+        return Mouse(39, 12, 2);  // the right button
+      default:
+        return Mouse(39, 12, 1);  // the left button
+    }
   }
   void Codes(std::initializer_list<std::uint8_t> codes) {
     for (std::uint8_t c : codes)
@@ -179,18 +204,17 @@ class PickerTest : public ::testing::Test {
   // Appends an entry as the reading would (Seq in order, counters kept).
   PickerEntry& Add(std::string_view name, std::string_view ext, std::uint32_t size = 0,
                    std::uint8_t attr = AttrArchive, DosDateTime time = {}) {
-    auto* e = new PickerEntry;
-    e->Name = name;
-    e->Ext = ext;
-    e->Size = size;
-    e->Attr = attr;
-    e->Time = time;
-    e->Seq = static_cast<std::int16_t>(state.EntryCount + 1);
-    LinkAtTail(state, e);
+    PickerEntry& e = LinkAtTail(state, std::make_unique<PickerEntry>());
+    e.Name = name;
+    e.Ext = ext;
+    e.Size = size;
+    e.Attr = attr;
+    e.Time = time;
+    e.Seq = static_cast<std::int16_t>(state.EntryCount + 1);
     ++state.EntryCount;
     if (attr == AttrDirectory) ++state.DirCount;
     state.TotalBytes += size;
-    return *e;
+    return e;
   }
   // Entries F1 .. Fn with extension ZIP (names in display order).
   void AddNumbered(int n) {
@@ -200,7 +224,7 @@ class PickerTest : public ::testing::Test {
   // The names of the list from the head.
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const PickerEntry* e = state.ListHead; e; e = e->Next) {
+    for (const PickerEntry* e = state.ListHead.get(); e; e = e->Next.get()) {
       std::string n(e->Name.view());
       if (!e->Ext.empty()) n += "." + std::string(e->Ext.view());
       names.push_back(n);

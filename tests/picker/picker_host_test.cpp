@@ -36,21 +36,23 @@ class PickerHostTest : public PickerTest {
 
   PickerPath Pick(std::string_view mask = "*.zip") {
     PickerServices host{video, screen, input, editor, speaker, view, memory};
-    FilePicker picker(host);
-    return picker.PickFile(mask, code);
+    result = PickFile(host, mask);
+    code = result.code;
+    return result.path;
   }
 
   TempTree tree;
   HostDosView view;
   std::string saved_cwd;
   std::string root_dos;  // the tree's DOS path, ending in "\"
-  std::int16_t code = -1;
+  PickCode code = PickCode::Chosen;
+  PickResult result;
 };
 
 TEST_F(PickerHostTest, ChoosesAFileByItsDosName) {
   keys.Codes({KeyRight, KeyRight, KeyEnter});  // "..", A.ZIP, BACKUP~1.ZIP, OLD
   const PickerPath path = Pick();
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
   EXPECT_EQ(path, root_dos + "BACKUP~1.ZIP");
   EXPECT_EQ(view.HostPathOf(path), tree.Path("Backup-2023-Full.zip"));
   ASSERT_FALSE(keys.snapshots.empty());
@@ -66,7 +68,7 @@ TEST_F(PickerHostTest, OpensASubdirectoryAndGoesBack) {
   keys.Codes({KeyRight, KeyRight, KeyRight, KeyEnter});  // into OLD again
   keys.Codes({KeyRight, KeyEnter});                      // B.ZIP
   EXPECT_EQ(Pick(), root_dos + "OLD\\B.ZIP");
-  EXPECT_EQ(code, PickChosen);
+  EXPECT_EQ(code, PickCode::Chosen);
 }
 
 TEST_F(PickerHostTest, ATypedPathAndAMissingDirectory) {
@@ -84,7 +86,7 @@ TEST_F(PickerHostTest, AWorkingDirectoryThatIsGoneGives99) {
   ASSERT_EQ(::chdir(tree.Path("gone").c_str()), 0);
   ASSERT_EQ(::rmdir(tree.Path("gone").c_str()), 0);
   EXPECT_EQ(Pick(), "");
-  EXPECT_EQ(code, PickNoStartDir);
+  EXPECT_EQ(code, PickCode::NoStartDir);
   EXPECT_TRUE(memory.Balanced());
 }
 

@@ -49,7 +49,7 @@ class SortingTest : public PickerTest {
  protected:
   std::vector<std::int16_t> Seqs() {
     std::vector<std::int16_t> seqs;
-    for (const PickerEntry* e = state.ListHead; e; e = e->Next)
+    for (const PickerEntry* e = state.ListHead.get(); e; e = e->Next.get())
       seqs.push_back(e->Seq);
     return seqs;
   }
@@ -84,7 +84,7 @@ TEST_F(SortingTest, EachKey) {
 TEST_F(SortingTest, LinksNeverChange) {
   AddNumbered(7);
   std::vector<PickerEntry*> nodes;
-  for (PickerEntry* e = state.ListHead; e; e = e->Next)
+  for (PickerEntry* e = state.ListHead.get(); e; e = e->Next.get())
     nodes.push_back(e);
   state.SortKey = 4;
   state.ForwardOrder = true;
@@ -94,7 +94,7 @@ TEST_F(SortingTest, LinksNeverChange) {
     e->Size = static_cast<std::uint32_t>(size--);
   SortEntries(state);
   std::vector<PickerEntry*> after;
-  for (PickerEntry* e = state.ListHead; e; e = e->Next)
+  for (PickerEntry* e = state.ListHead.get(); e; e = e->Next.get())
     after.push_back(e);
   EXPECT_EQ(after, nodes);
   EXPECT_EQ(state.ListTail, nodes.back());
@@ -151,7 +151,7 @@ TEST_F(SortingTest, ExchangesFollowTheGapSequence) {
     EXPECT_EQ(observer.exchanges, ReferenceExchanges(sizes));
     std::sort(sizes.begin(), sizes.end());
     std::vector<int> sorted;
-    for (const PickerEntry* e = state.ListHead; e; e = e->Next) {
+    for (const PickerEntry* e = state.ListHead.get(); e; e = e->Next.get()) {
       sorted.push_back(static_cast<int>(e->Size));
     }
     EXPECT_EQ(sorted, sizes);

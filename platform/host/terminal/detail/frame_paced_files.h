@@ -38,6 +38,10 @@ class FramePacedFiles final : public DosFileSystem {
     terminal_.PresentIfDue();
     return inner_->OpenAppend(path);
   }
+  [[nodiscard]] std::optional<Text> HostName(std::string_view path) override {
+    terminal_.PresentIfDue();
+    return inner_->HostName(path);
+  }
 
  private:
   std::unique_ptr<DosFileSystem> inner_;

@@ -1,0 +1,28 @@
+#pragma once
+// The bottom screen row under the picker's window: while the bar stands on
+// an entry whose DOS name is an alias (BACKUP~1.ZIP), the row shows the name
+// the host stores it under, centred in 7 on 0, so that two aliases can be
+// told apart; a name longer than 78 characters shows as the marker 0x11 and
+// its last 77. On any other entry, and with no entry, the row is as the
+// picker found it. A window (or its shadow) that reaches the row keeps it.
+
+#include "picker/picker_state.h"
+
+namespace quento {
+
+inline constexpr std::uint8_t HostNameFg = 7;
+inline constexpr std::uint8_t HostNameBg = 0;
+
+// The row for the entry under the bar (CurrentIndex), or as the picker
+// found it when the list is empty.
+void ShowHostNameLine(PickerServices& services, PickerState& state);
+
+// The row as the picker found it.
+void ClearHostNameLine(PickerServices& services, PickerState& state);
+
+// The host name as the row shows it, or "" when the entry's DOS name is no
+// alias: a host name that is the DOS name but for the case of its ASCII
+// letters (readme.zip for README.ZIP) is the DOS name itself.
+[[nodiscard]] PickerLine HostNameShown(std::string_view dos_name, std::string_view host_name);
+
+}  // namespace quento
