@@ -1,5 +1,7 @@
 #include "picker/directory_reading.h"
 
+#include <string>
+
 #include "picker/detail/narrow.h"
 #include "picker/picker_settings.h"
 #include "platform/memory.h"
@@ -69,10 +71,11 @@ void ReadEntries(PickerServices& services, PickerState& state, std::string_view 
   }
   services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
                            MakeAttr(detail::Byte(FileFg + 128), ListBg), "Reading files");
-  // A search path that does not fit whole would search another directory or
-  // pattern; like DOS with a path too long, such a pass finds nothing.
-  if (state.CurrentDir.size() + pattern.size() > PickerPath::capacity) return;
-  const PickerPath path = Concat<PickerPath::capacity>({state.CurrentDir, pattern});
+  // Whole, even past 255 characters: a cut pattern would search for other
+  // names ("*.zip" as "*.zi"). Entries whose paths would not fit are shown,
+  // and refused when chosen.
+  std::string path(state.CurrentDir.view());
+  path += pattern;
   DosSearchRecord record;
   bool found = services.files.FindFirst(path, attr, record);
   if (!found) return;

@@ -22,8 +22,7 @@ namespace quento {
 // Resets the counters and fills the (empty) list from CurrentDir and SearchMask.
 void ReadDirectory(PickerServices& services, PickerState& state);
 
-// One search pass over CurrentDir + pattern with the attribute mask; none
-// when that search path would pass 255 characters.
+// One search pass over CurrentDir + pattern, whole, with the attribute mask.
 void ReadEntries(PickerServices& services, PickerState& state, std::string_view pattern,
                  std::uint8_t attr);
 

@@ -395,6 +395,38 @@ TEST_F(BrowseLoopTest, APlainCharacterWithTheCodeOfUpMovesUp) {
   EXPECT_EQ(state.CurrentIndex, 2);
 }
 
+// A character typed with the code of a mouse action (ä is 84h, the right
+// button's code; â 83h, the mouse moved right) is a letter: it opens the
+// name box holding it and moves nothing. The mouse's own codes still act.
+TEST_F(BrowseLoopTest, TypedCharactersWithMouseCodesAreLetters) {
+  for (std::uint8_t code = 0x80; code <= 0x85; ++code) {
+    SCOPED_TRACE(int{code});
+    FreeEntries(services, state);
+    AddNumbered(12);
+    Show();
+    StartAt(7);
+    keys.Plain(code);
+    keys.Code(KeyEnter);  // accepts the box
+    EXPECT_EQ(Run({}, false), 0);
+    EXPECT_EQ(state.CurrentIndex, 7);
+    EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\" + std::string(1, static_cast<char>(code)));
+  }
+  // With typed names off such a character does nothing at all.
+  AllowTypedName = 0;
+  StartAt(7);
+  keys.Plain(0x84);
+  keys.Plain(0x83);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(state.CurrentIndex, 7);
+  EXPECT_EQ(state.ResultPath, "");
+  // From the mouse: right moves the bar, the right button cancels.
+  AllowTypedName = 1;
+  keys.Code(MouseRight);
+  keys.Code(MouseRightButton);
+  EXPECT_EQ(Run({}, false), 1);
+  EXPECT_EQ(state.CurrentIndex, 8);
+}
+
 TEST_F(BrowseLoopTest, HelpBoxShowsTheDirectoryKeysAndAnyKeyClosesIt) {
   AddNumbered(3);
   Show();

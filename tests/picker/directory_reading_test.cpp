@@ -117,29 +117,23 @@ TEST_F(DirectoryReadingTest, ReadingFilesBlinksInTheListArea) {
   EXPECT_EQ(Attr(7, 13), MakeAttr(9 + 128, 0));
 }
 
-TEST_F(DirectoryReadingTest, TheSearchPathIsWholeOrNotSearched) {
-  // 78 characters of directory: the pattern follows whole (once it was cut
-  // at 79 characters, "*.zip" to "*").
-  std::string dir = "C:\\" + std::string(74, 'D') + "\\";
-  state.CurrentDir = std::string_view(dir);
-  Read();
-  ASSERT_FALSE(files.search_paths.empty());
-  EXPECT_EQ(files.search_paths.back(), dir + "*.zip");
-  // 250 characters and "*.zip" make exactly 255.
-  dir = "C:\\" + std::string(246, 'D') + "\\";
-  state.CurrentDir = std::string_view(dir);
-  files.search_paths.clear();
-  Read();
-  ASSERT_EQ(files.search_paths.size(), 2u);
-  EXPECT_EQ(files.search_paths.back(), dir + "*.zip");
-  // One more, and the file pass would search "*.zi": it searches nothing.
-  dir = "C:\\" + std::string(247, 'D') + "\\";
-  state.CurrentDir = std::string_view(dir);
-  files.search_paths.clear();
-  Read();
-  ASSERT_EQ(files.search_paths.size(), 1u);
-  EXPECT_EQ(files.search_paths.back(), dir + "*.*");
-  EXPECT_EQ(state.EntryCount, 0);
+TEST_F(DirectoryReadingTest, TheSearchPathIsNeverCut) {
+  // Once cut at 79 characters: "*.zip" became "*.zi" after 75 characters of
+  // directory, and nothing was left of it after 80.
+  for (const std::size_t length : {75u, 80u, 120u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string dir = "C:\\" + std::string(length - 4, 'D') + "\\";
+    files.AddFile(dir + "X.ZIP", 1);
+    files.AddFile(dir + "Y.ZI", 1);
+    FreeEntries(services, state);
+    state.CurrentDir = std::string_view(dir);
+    files.search_paths.clear();
+    Read();
+    ASSERT_EQ(files.search_paths.size(), 2u);
+    EXPECT_EQ(files.search_paths.back(), dir + "*.zip");
+    ASSERT_EQ(state.EntryCount, 2);  // ".." and X.ZIP
+    EXPECT_EQ(state.ListTail->Name, "X");
+  }
 }
 
 TEST_F(DirectoryReadingTest, NamesSplitAtTheFirstDot) {
