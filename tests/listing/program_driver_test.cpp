@@ -100,6 +100,46 @@ TEST_F(ProgramDriverTest, AnEmptyAnswerEndsTheProgram) {
   EXPECT_TRUE(driver.AnotherAnswer.empty());
 }
 
+// Endings of the picker that the user did not ask for end the program with
+// exit code 1 and a line that names the directory and the reason; those the
+// user chose end it with 0 and no word.
+TEST(PickerFailureMessage, NamesTheDirectoryAndTheReason) {
+  struct Case {
+    PickResult result;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{PickCode::OutOfMemory, {}, "C:\\BIG\\", true}, "C:\\BIG\\ holds more than 32767 entries"},
+      {{PickCode::OutOfMemory, {}, "C:\\BIG\\", false}, "out of memory reading C:\\BIG\\"},
+      {{PickCode::OutOfMemory, {}, {}, false}, "out of memory"},
+      {{PickCode::NoStartDir, {}, {}, false},
+       "the current directory cannot be determined (it is gone, or its DOS path is longer than "
+       "255 characters)"},
+      {{PickCode::Chosen, "C:\\A.ZIP", {}, false}, ""},
+      {{PickCode::Cancelled, {}, {}, false}, ""},
+      {{PickCode::NothingTyped, {}, {}, false}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PickerFailureMessage(c.result), c.message) << static_cast<int>(c.result.code);
+  }
+}
+
+TEST_F(ProgramDriverTest, EndingsTheUserDidNotAskForGiveExitCode1) {
+  keyboard.Add(Key(KeyEsc));
+  EXPECT_EQ(driver.Run(), 0);
+  EXPECT_EQ(driver.FailureMessage, "");
+
+  fs.SetCurrent('C', std::nullopt);
+  EXPECT_EQ(driver.Run(), 1);
+  EXPECT_NE(driver.FailureMessage.find("current directory cannot be determined"),
+            std::string::npos);
+
+  fs.SetCurrent('C', "C:\\ZIPS");
+  memory.budget = 25 * 160 + 16;  // the screen copy, and not one entry
+  EXPECT_EQ(driver.Run(), 1);
+  EXPECT_EQ(driver.FailureMessage, "out of memory reading C:\\ZIPS\\");
+}
+
 TEST_F(ProgramDriverTest, TheTitleScreen) {
   driver.StartUp();
   keyboard.Add(Key(KeyEsc));

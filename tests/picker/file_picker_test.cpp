@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+
 #include "screen/key_codes.h"
 #include "tests/picker/picker_fixture.h"
 
@@ -228,6 +231,28 @@ TEST_F(PickFileTest, AMaskIsUsedWholeUpTo255Characters) {
   EXPECT_EQ(Pick(mask), "");
   EXPECT_EQ(code, PickCode::Cancelled);  // SUB's ".." is listed
   EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\" + std::string(12, 'Y'));
+}
+
+// ResetPickerSettings gives every setting its value of the one defaults
+// table, for both kinds of display, whatever the settings held before; the
+// declarations start from the colour column of the same table.
+TEST(PickerSettings, ResetGivesTheTablesDefaults) {
+  ResetPickerSettings(true);
+  EXPECT_EQ(CurrentPickerSettings(), PickerDefaults(true));
+  for (const bool colour : {true, false}) {
+    SCOPED_TRACE(colour);
+    std::array<std::uint8_t, sizeof(PickerSettingValues)> bytes{};
+    bytes.fill(0xA5);
+    const auto scribbled = std::bit_cast<PickerSettingValues>(bytes);
+    AssignPickerSettings(scribbled);
+    EXPECT_EQ(CurrentPickerSettings(), scribbled);
+    ResetPickerSettings(colour);
+    EXPECT_EQ(CurrentPickerSettings(), PickerDefaults(colour));
+  }
+  EXPECT_EQ(PickerDefaults(true).FrameFg, 7);
+  EXPECT_EQ(PickerDefaults(false).FrameFg, 15);
+  EXPECT_EQ(PickerDefaults(false).PickerAttrs, 0x31);
+  EXPECT_EQ(PickerDefaults(false).ZoomBottom, 25);
 }
 
 TEST(PickerStartUp, ResetsTheSettingsAndRaisesTheColumnThreshold) {
