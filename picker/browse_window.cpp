@@ -1,6 +1,7 @@
 #include "picker/browse_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "picker/detail/narrow.h"
 #include "picker/picker_settings.h"
@@ -112,17 +113,19 @@ void DrawWindowFrame(PickerServices& services, PickerState& state) {
 }
 
 void DrawTitleLine(PickerServices& services, PickerState& state) {
-  const PickerPath title = Concat<80>({state.CurrentDir, state.SearchMask});
+  // Whole, so that a long directory still shows its pattern at the end.
+  std::string title(state.CurrentDir.view());
+  title += state.SearchMask.view();
   const int length = static_cast<int>(title.size());
   const int w = state.WindowRight - state.WindowLeft;
   const bool header = HasHeader(state);
-  PickerPath shown = title;
+  PickerLine shown(title);
   if (length > w - 2) {
     // The marker and the end of the path: W - 4 characters of it with a
     // header, W - 3 without.
     const int first = header ? length - w + 5 : length - w + 4;  // 1-based
     shown = std::string_view(&TitleCutMarker, 1);
-    shown += title.view().substr(static_cast<std::size_t>(std::max(first - 1, 0)));
+    shown += std::string_view(title).substr(static_cast<std::size_t>(std::max(first - 1, 0)));
   }
   const int row = header ? state.WindowTop + 2 : state.WindowTop;
   services.video.WriteText(Byte(state.WindowLeft + 2), Byte(row), MakeAttr(FrameFg, FrameBg),
@@ -153,8 +156,8 @@ void DrawHeader(PickerServices& services, PickerState& state) {
                   FrameBg);
   video.WriteText(Byte(x + 2), Byte(y + 3), a, "Matching files: ");
   video.WriteText(Byte(x + 18), Byte(y + 3), a, files);
-  const PickerPath total =
-      Concat<80>({"Total bytes: ", IntToText(static_cast<std::int64_t>(state.TotalBytes))});
+  const PickerLine total = Concat<PickerLine::capacity>(
+      {"Total bytes: ", IntToText(static_cast<std::int64_t>(state.TotalBytes))});
   video.WriteText(Byte(x2 - static_cast<int>(total.size()) - 1), Byte(y + 3), a, total);
   if (AllowHelp) {
     video.WriteText(Byte(x + 2), Byte(y + 1), k, KeyNameF1);
