@@ -64,8 +64,10 @@ bool LineEditor::EditField(std::uint8_t col, std::uint8_t row, std::uint8_t widt
   while (outcome == EditOutcome::Continue) {
     k = input_.GetKey();
     if (upper) k = static_cast<KeyCode>(UpperChar(static_cast<char>(k)));
-    if (EditTerminators.test(k)) {
-      // Tested on the code alone: a typed 85h ends the edit like the left button.
+    // A code of the mouse's range ends the edit only when the mouse gave it:
+    // typed, it is a letter (à is 85h, the left button's code).
+    const bool mouse_code = k >= MouseUp && k <= MouseLeftButton;
+    if (EditTerminators.test(k) && (input_.LastKeyExtended || !mouse_code)) {
       outcome = k == KeyEsc ? EditOutcome::Cancelled : EditOutcome::Accepted;
     } else if (input_.LastKeyExtended) {
       outcome = edit.Extended(k);

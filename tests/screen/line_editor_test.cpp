@@ -126,8 +126,8 @@ const EditCase kCases[] = {
      "", KeyEnter, 1, ".........."},
     {"LeftButtonAccepts", Type::AnyText, 10, "ab", 0, Seq({Typed("c"), {LeftButton()}}), "abc",
      MouseLeftButton, 0, "abc......."},
-    {"TypedCharacter85hEndsAndStores", Type::AnyText, 10, "ab", 0, Seq({Typed("c"), {Ch(0x85)}}),
-     "abc", 0x85, 0, "abc......."},
+    {"TypedCharacter85hIsALetter", Type::AnyText, 10, "ab", 0,
+     Seq({Typed("c"), {Ch(0x85)}, kEnter}), "abc\x85", KeyEnter, 0, "abc\x85......"},
     {"TypedCharacter84hIsALetter", Type::AnyText, 10, "", 0, Seq({{Ch(0x84)}, kEnter}), "\x84",
      KeyEnter, 0, "\x84........."},
     {"AnAddedTerminatorAccepts", Type::AnyText, 10, "", kQuitOnQ, Seq({Typed("abq")}), "ab", 'q', 0,
@@ -330,7 +330,7 @@ TEST(EditLineRandom, StaysInsideItsField) {
           inputs.push_back(K(extended[next(std::size(extended))]));
         } else {
           std::uint8_t c = static_cast<std::uint8_t>(1 + next(255));
-          if (c == 0x0D || c == 0x85 || c == 'Y' || c == 'N' || c == 'y' || c == 'n') c = 'a';
+          if (c == 0x0D || c == 'Y' || c == 'N' || c == 'y' || c == 'n') c = 'a';
           inputs.push_back(Ch(c));
         }
       }
