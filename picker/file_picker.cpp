@@ -28,7 +28,7 @@ void FreshState(PickerState& state, std::string_view mask) {
 // would name another directory, so such a directory counts as one that
 // cannot be determined.
 bool StartDirFits(std::string_view dir) {
-  const bool root = !dir.empty() && dir.back() == '\\';
+  const bool root = dir.ends_with('\\');
   return dir.size() + (root ? 0 : 1) <= PickerPath::capacity;
 }
 

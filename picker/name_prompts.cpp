@@ -23,17 +23,11 @@ using detail::Coord;
 
 constexpr std::string_view DefaultPattern = "*.zip";
 
-bool Contains(std::string_view text, char c) {
-  return text.find(c) != std::string_view::npos;
-}
-bool EndsInBackslash(std::string_view text) {
-  return !text.empty() && text.back() == '\\';
-}
 bool IsMask(std::string_view text) {
-  return Contains(text, '*') || Contains(text, '?') || EndsInBackslash(text);
+  return text.find_first_of("*?") != std::string_view::npos || text.ends_with('\\');
 }
 bool IsPlainName(std::string_view text) {
-  return !Contains(text, '\\') && !Contains(text, ':');
+  return text.find_first_of("\\:") == std::string_view::npos;
 }
 
 // How the box's edit treats its starting text.
@@ -163,7 +157,7 @@ NoFilesAnswer NoFilesPrompt(PickerServices& services, PickerState& state) {
 }
 
 bool ApplyTypedName(PickerServices& services, PickerState& state) {
-  if (!state.ResultPath.empty() && state.ResultPath.back() == ':') {
+  if (state.ResultPath.view().ends_with(':')) {
     state.ResultPath += DefaultPattern;
   }
   if (IsMask(state.ResultPath)) {

@@ -20,13 +20,13 @@ std::optional<DosPath> DriveDirectory(DosFileSystem& files, std::uint8_t letter)
 
 PickerPath WithBackslash(std::string_view path) {
   PickerPath result(path);
-  if (result.empty() || result.back() != '\\') result += '\\';
+  if (!result.view().ends_with('\\')) result += '\\';
   return result;
 }
 
 PickerPath WithoutBackslash(std::string_view path) {
   PickerPath result(path);
-  if (!result.empty() && result.back() == '\\') result.pop_back();
+  if (result.view().ends_with('\\')) result.pop_back();
   return result;
 }
 
