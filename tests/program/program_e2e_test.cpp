@@ -200,7 +200,7 @@ TEST_F(ProgramE2E, ADirectoryWithoutArchivesTouchesNoListFile) {
   std::ofstream(dir_ + "/readme.txt") << "no archives here\n";
   PtySession& s = Start();
   // Only ".." is listed: type a name. The first letter opens the name box
-  // and the next one, the box's first key, replaces it.
+  // holding it, and the rest goes behind it: XX.ZIP.
   s.Send("x");
   ASSERT_TRUE(s.WaitForText("Enter filename (or Esc)")) << s.ScreenText();
   Answer(s, "x.zip");
