@@ -27,8 +27,7 @@ std::string PickerFailureMessage(const PickResult& result) {
       if (result.directory.empty()) return "out of memory";
       return "out of memory reading " + std::string(result.directory.view());
     case PickCode::NoStartDir:
-      return "the current directory cannot be determined (it is gone, or its DOS path is "
-             "longer than 255 characters)";
+      return "no DOS path for the current directory (gone, or over 255 characters)";
     case PickCode::Chosen:
     case PickCode::Cancelled:
     case PickCode::NothingTyped:

@@ -113,8 +113,7 @@ TEST(PickerFailureMessage, NamesTheDirectoryAndTheReason) {
       {{PickCode::OutOfMemory, {}, "C:\\BIG\\", false}, "out of memory reading C:\\BIG\\"},
       {{PickCode::OutOfMemory, {}, {}, false}, "out of memory"},
       {{PickCode::NoStartDir, {}, {}, false},
-       "the current directory cannot be determined (it is gone, or its DOS path is longer than "
-       "255 characters)"},
+       "no DOS path for the current directory (gone, or over 255 characters)"},
       {{PickCode::Chosen, "C:\\A.ZIP", {}, false}, ""},
       {{PickCode::Cancelled, {}, {}, false}, ""},
       {{PickCode::NothingTyped, {}, {}, false}, ""},
@@ -131,8 +130,8 @@ TEST_F(ProgramDriverTest, EndingsTheUserDidNotAskForGiveExitCode1) {
 
   fs.SetCurrent('C', std::nullopt);
   EXPECT_EQ(driver.Run(), 1);
-  EXPECT_NE(driver.FailureMessage.find("current directory cannot be determined"),
-            std::string::npos);
+  EXPECT_EQ(driver.FailureMessage,
+            "no DOS path for the current directory (gone, or over 255 characters)");
 
   fs.SetCurrent('C', "C:\\ZIPS");
   memory.budget = 25 * 160 + 16;  // the screen copy, and not one entry

@@ -205,6 +205,20 @@ TEST_F(PickerE2E, AStartDirectoryOfMoreThan32767EntriesEndsWithExitCode1) {
       << s.ScreenText();
 }
 
+TEST_F(PickerE2E, AStartDirectoryThatIsGoneEndsWithExitCode1) {
+  const std::string gone = dir_ + "/gone";
+  ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+  std::string error;
+  session_ = PtySession::Start(
+      {"/bin/sh", "-c", "cd '" + gone + "' && rmdir '" + gone + "' && exec " QUENTO_BINARY},
+      PtyOptions{}, error);
+  ASSERT_TRUE(session_) << error;
+  ExpectExit(*session_, 1);
+  EXPECT_TRUE(Has(session_->ScreenText(),
+                  "quento: no DOS path for the current directory (gone, or over 255 characters)"))
+      << session_->ScreenText();
+}
+
 // Row 25 names the host file behind an alias while the bar is on it, made
 // safe to show; on other entries it is the title screen's shade.
 TEST_F(PickerE2E, TheBottomRowShowsTheHostNameOfAnAlias) {
@@ -214,7 +228,7 @@ TEST_F(PickerE2E, TheBottomRowShowsTheHostNameOfAnAlias) {
   Archive(dir_ + "/a\x1b[2Jb.zip");
   Archive(dir_ + "/plain.zip");
   PtySession& s = Start(dir_);
-  // By DOS name: "..", A__2JB~1.ZIP, BACKUP~1.ZIP, BACKUP~2.ZIP, CAF_~1.ZIP,
+  // By DOS name: "..", A__2JB~1.ZIP, BACKUP~1.ZIP, BACKUP~2.ZIP, CAF__~1.ZIP,
   // PLAIN.ZIP; what row 25 shows for each (empty: the shade), and in how
   // many cells.
   struct Step {
