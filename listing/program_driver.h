@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/counted_text.h"
 #include "listing/directory_run.h"
 #include "listing/list_file.h"
 #include "listing/screen_listing_display.h"
@@ -19,7 +20,6 @@
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "base/counted_text.h"
 
 namespace quento {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/files.h"
 #include "base/counted_text.h"
 #include "base/dos_date_time.h"
+#include "platform/files.h"
 
 namespace quento {
 

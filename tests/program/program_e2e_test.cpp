@@ -174,12 +174,13 @@ TEST_F(ProgramE2E, BrowsingATreeWithKeys) {
                           3000ms))
       << s.ScreenText();
   // Alt-C opens the directory box; Esc leaves it and nothing changes.
-  s.Send("\x1b" "c");
+  s.Send(
+      "\x1b"
+      "c");
   ASSERT_TRUE(s.WaitForText("Directory of Files")) << s.ScreenText();
   s.Send("\x1b");
-  ASSERT_TRUE(
-      s.WaitUntil([&] { return s.ScreenText().find("Directory of Files") == std::string::npos; },
-                  3000ms))
+  ASSERT_TRUE(s.WaitUntil(
+      [&] { return s.ScreenText().find("Directory of Files") == std::string::npos; }, 3000ms))
       << s.ScreenText();
   EXPECT_NE(s.ScreenText().find(dos_dir_ + "*.zip"), std::string::npos);
   s.Send("\x1b");
