@@ -224,15 +224,23 @@ TEST_F(BrowseWindowTest, SeparatorJunctionsByStyle) {
 }
 
 TEST_F(BrowseWindowTest, ATitleLongerThanTheWindowKeepsItsEnd) {
-  const std::string dir = "C:\\" + std::string(60, 'D') + "\\SUB\\";  // 68 characters
-  state.CurrentDir = std::string_view(dir);
-  state.SearchMask = "*.zip";  // 73 in all; the window is 71 wide
-  const std::string title = dir + "*.zip";
-  Show();
-  EXPECT_EQ(Plain(Row(10, 7, 74)), "<" + title.substr(title.size() - 67));  // W - 4 = 67
-  ShowHeader = 0;
-  Show();
-  EXPECT_EQ(Plain(Row(8, 7, 75)), "<" + title.substr(title.size() - 68));  // W - 3 = 68
+  // 68 characters of directory, and directories of 80 and more, up to a
+  // directory of 255 whose path and mask pass what a path holds: the mask
+  // always shows at the end (once the title was cut at 80 first, so that
+  // from 75 characters on its end lost the pattern).
+  for (const std::size_t length : {68u, 80u, 120u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string dir = "C:\\" + std::string(length - 8, 'D') + "\\SUB\\";
+    ShowHeader = 1;
+    state.CurrentDir = std::string_view(dir);
+    state.SearchMask = "*.zip";  // the window is 71 wide
+    const std::string title = dir + "*.zip";
+    Show();
+    EXPECT_EQ(Plain(Row(10, 7, 74)), "<" + title.substr(title.size() - 67));  // W - 4 = 67
+    ShowHeader = 0;
+    Show();
+    EXPECT_EQ(Plain(Row(8, 7, 75)), "<" + title.substr(title.size() - 68));  // W - 3 = 68
+  }
 }
 
 TEST_F(BrowseWindowTest, WithoutRoomForTheHeaderTheTitleGoesOnTheTopSide) {
