@@ -144,12 +144,6 @@ bool TypedName(PickerServices& services, PickerState& state, KeyCode k) {
   return !state.ResultPath.empty() && ApplyTypedName(services, state);
 }
 
-// The codes that only the mouse may mean. A character typed with one of
-// these codes (a national letter: 84h is ä, 83h is â) is a letter.
-constexpr bool IsMouseCode(KeyCode k) {
-  return k >= MouseUp && k <= MouseLeftButton;
-}
-
 // A key other than a movement. Sets code and returns true when the loop is done.
 bool Command(PickerServices& services, PickerState& state, KeyCode k, PickCode& code) {
   if (const int key = SortKeyFor(k); key != 0) {
@@ -217,6 +211,7 @@ bool AskWhileEmpty(PickerServices& services, PickerState& state, PickCode& code)
 // One code from GetKey, acted on. True, with code set, when the loop is done.
 bool ActOnKey(PickerServices& services, PickerState& state, PickCode& code) {
   const auto k = static_cast<KeyCode>(UpperChar(static_cast<char>(services.input.GetKey())));
+  // Typed, a code of the mouse's range is a letter (ä, â): the name box.
   if (IsMouseCode(k) && !services.input.LastKeyExtended) {
     return AllowTypedName && TypedName(services, state, k);
   }

@@ -39,16 +39,24 @@ enum class FirstKey : std::uint8_t {
   Keeps,
 };
 
-// EditClearOnFirstKey off for the lifetime of this guard, as it was after.
+// For the lifetime of this guard the edit starts behind its text and does
+// not clear it on the first key; the two settings are as they were after.
 class KeepFirstKey {
  public:
-  KeepFirstKey() : saved_(EditClearOnFirstKey) { EditClearOnFirstKey = false; }
-  ~KeepFirstKey() { EditClearOnFirstKey = saved_; }
+  KeepFirstKey() : clear_(EditClearOnFirstKey), at_start_(EditCursorAtStart) {
+    EditClearOnFirstKey = false;
+    EditCursorAtStart = false;
+  }
+  ~KeepFirstKey() {
+    EditClearOnFirstKey = clear_;
+    EditCursorAtStart = at_start_;
+  }
   KeepFirstKey(const KeepFirstKey&) = delete;
   KeepFirstKey& operator=(const KeepFirstKey&) = delete;
 
  private:
-  bool saved_;
+  bool clear_;
+  bool at_start_;
 };
 
 void EditInBox(PickerServices& services, int col, int row, FirstKey first_key,

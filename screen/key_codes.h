@@ -23,6 +23,12 @@ inline constexpr KeyCode MouseRight = 0x83;
 inline constexpr KeyCode MouseRightButton = 0x84;
 inline constexpr KeyCode MouseLeftButton = 0x85;
 
+// A code in the mouse's range. Such a code means the mouse only when GetKey
+// says so (LastKeyExtended); typed, it is a letter (84h is ä, 85h à).
+[[nodiscard]] constexpr bool IsMouseCode(KeyCode k) {
+  return k >= MouseUp && k <= MouseLeftButton;
+}
+
 // Extended keys (scan code + 80h, or + 6 for scan codes 80h-8Ch).
 inline constexpr KeyCode KeyAlt9 = 0x86;
 inline constexpr KeyCode KeyAlt0 = 0x87;

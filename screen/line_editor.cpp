@@ -66,8 +66,7 @@ bool LineEditor::EditField(std::uint8_t col, std::uint8_t row, std::uint8_t widt
     if (upper) k = static_cast<KeyCode>(UpperChar(static_cast<char>(k)));
     // A code of the mouse's range ends the edit only when the mouse gave it:
     // typed, it is a letter (à is 85h, the left button's code).
-    const bool mouse_code = k >= MouseUp && k <= MouseLeftButton;
-    if (EditTerminators.test(k) && (input_.LastKeyExtended || !mouse_code)) {
+    if (EditTerminators.test(k) && (input_.LastKeyExtended || !IsMouseCode(k))) {
       outcome = k == KeyEsc ? EditOutcome::Cancelled : EditOutcome::Accepted;
     } else if (input_.LastKeyExtended) {
       outcome = edit.Extended(k);

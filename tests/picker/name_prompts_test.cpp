@@ -134,6 +134,15 @@ TEST_F(NamePromptsTest, TheTypedCharacterIsTheFirstKeyOfTheEdit) {
     EXPECT_EQ(state.ResultPath, c.result);
     EXPECT_TRUE(EditClearOnFirstKey);
   }
+  // Also where edits start at the field's first column.
+  EditCursorAtStart = true;
+  FreeEntries(services, state);
+  Load("C:\\ZIPS\\");
+  keys.Text("ch\r");
+  EXPECT_EQ(Browse(), 0);
+  EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\CH");
+  EXPECT_TRUE(EditCursorAtStart);
+  EditCursorAtStart = false;
   // A typed mask keeps its first character too, and is searched.
   FreeEntries(services, state);
   Load("C:\\ZIPS\\");
