@@ -211,8 +211,10 @@ bool AskWhileEmpty(PickerServices& services, PickerState& state, PickCode& code)
 // One code from GetKey, acted on. True, with code set, when the loop is done.
 bool ActOnKey(PickerServices& services, PickerState& state, PickCode& code) {
   const auto k = static_cast<KeyCode>(UpperChar(static_cast<char>(services.input.GetKey())));
-  // Typed, a code of the mouse's range is a letter (ä, â): the name box.
-  if (IsMouseCode(k) && !services.input.LastKeyExtended) {
+  // Typed, a code of 80h-FFh is a letter (ä, ö, é), never a mouse action or
+  // an extended key that shares its code (ä is the right button's, ö Alt-T's):
+  // it opens the name box.
+  if (k >= 0x80 && !services.input.LastKeyExtended) {
     return AllowTypedName && TypedName(services, state, k);
   }
   if (detail::MoveForKey(services, state, k)) return false;

@@ -386,13 +386,35 @@ TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
   EXPECT_EQ(state.ResultPath, "");
 }
 
-TEST_F(BrowseLoopTest, APlainCharacterWithTheCodeOfUpMovesUp) {
+// A typed letter that shares its code with an extended key is a letter too:
+// ö (94h) is not Alt-T (sort by time), á (A0h) not Alt-D, ÿ (98h) not Alt-O,
+// C8h not Up. The same codes from extended keys still act.
+TEST_F(BrowseLoopTest, TypedCharactersWithExtendedKeyCodesAreLetters) {
+  AllowSort = 1;
+  for (const int code : {0x94, 0xA0, 0x98, 0xC8}) {
+    SCOPED_TRACE(code);
+    FreeEntries(services, state);
+    state.EntryCount = 0;
+    AddNumbered(12);
+    Show();
+    StartAt(7);
+    const std::uint8_t sort_key = state.SortKey;
+    keys.Plain(static_cast<std::uint8_t>(code));
+    keys.Code(KeyEnter);  // accepts the box
+    EXPECT_EQ(Run({}, false), 0);
+    EXPECT_EQ(state.CurrentIndex, 7);
+    EXPECT_EQ(state.SortKey, sort_key);
+    EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\" + std::string(1, static_cast<char>(code)));
+  }
+  FreeEntries(services, state);
+  state.EntryCount = 0;
   AddNumbered(12);
   Show();
   StartAt(7);
-  keys.Plain(0xC8);
-  Run();
+  Run({KeyUp});
   EXPECT_EQ(state.CurrentIndex, 2);
+  Run({KeyAltT});
+  EXPECT_EQ(state.SortKey, 5);
 }
 
 // A character typed with the code of a mouse action (ä is 84h, the right
