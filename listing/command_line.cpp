@@ -1,18 +1,32 @@
 #include "listing/command_line.h"
 
-#include <cstdint>
-
 namespace quento {
 namespace {
 
-CommandLine Error(std::string text) {
+CommandLine Error(std::string_view text) {
   CommandLine line;
   line.action = CommandLine::Action::Error;
-  line.error = "quento: " + std::move(text) + " (try 'quento --help')";
+  line.error = "quento: " + EchoText(text) + " (try 'quento --help')";
   return line;
 }
 
+// --output FILE or --output=FILE; the value, or nothing when arg is no --output.
+std::optional<std::string_view> OutputValue(std::string_view arg) {
+  constexpr std::string_view kJoined = "--output=";
+  if (arg.starts_with(kJoined)) return arg.substr(kJoined.size());
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string EchoText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) c = '?';
+  }
+  return out;
+}
 
 CommandLine ParseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
@@ -26,35 +40,60 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     line.action = CommandLine::Action::Version;
     return line;
   }
+  bool list = false;
+  bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
-    const bool has_value = i + 1 < arguments.size();
-    if (arg == "--list" || arg == "--output") {
-      if (!has_value) return Error("option " + std::string(arg) + " needs a value");
-      const std::string value = arguments[++i];
-      if (arg == "--list") {
-        if (line.action == CommandLine::Action::List) return Error("--list given twice");
-        line.action = CommandLine::Action::List;
-        line.directory = value;
-      } else {
-        if (line.output) return Error("--output given twice");
-        line.output = value;
-      }
+    std::optional<std::string_view> output;
+    if (options_ended || arg.empty() || arg == "-" || arg.front() != '-') {
+      line.directories.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--list") {
+      if (list) return Error("--list given twice");
+      list = true;
+    } else if (arg == "--recursive" || arg == "-r") {
+      line.recursive = true;
+    } else if (arg == "--output") {
+      if (i + 1 == arguments.size()) return Error("option --output needs a value");
+      output = arguments[++i];
     } else {
-      return Error("unknown argument '" + std::string(arg) + "'");
+      output = OutputValue(arg);
+      if (!output) return Error("unknown option '" + std::string(arg) + "'");
+    }
+    if (output) {
+      if (line.output) return Error("--output given twice");
+      if (output->empty()) return Error("--output needs a file name, or - for standard output");
+      line.output = std::string(*output);
     }
   }
-  if (line.action != CommandLine::Action::List) return Error("--output needs --list DIR");
+  if (!list) {
+    if (!line.directories.empty()) {
+      return Error("unexpected argument '" + line.directories.front() + "'");
+    }
+    return Error("--recursive and --output need --list DIR");
+  }
+  if (line.directories.empty()) return Error("--list needs at least one directory");
+  for (const std::string& directory : line.directories) {
+    if (directory.empty()) return Error("an empty directory name");
+  }
+  line.action = CommandLine::Action::List;
   return line;
 }
 
 std::string UsageText() {
   return "Usage: quento                       browse to a directory and list its ZIP archives\n"
-         "       quento --list DIR [--output FILE]\n"
-         "                                    list every *.zip archive of DIR without the\n"
-         "                                    screen, appending to FILE (default QUENTO.LST\n"
-         "                                    in the current directory)\n"
-         "       quento --help | --version\n";
+         "       quento --list DIR... [--recursive] [--output FILE|-]\n"
+         "                                    list every *.zip archive of each DIR without\n"
+         "                                    the screen, appending to FILE (default\n"
+         "                                    QUENTO.LST in the current directory; - for\n"
+         "                                    standard output)\n"
+         "         -r, --recursive            also every directory below each DIR\n"
+         "       quento --help | --version\n"
+         "Exit status: 0 done; 1 a directory could not be read or the list file could\n"
+         "not be written; 2 a wrong command line.\n";
 }
 
 }  // namespace quento

@@ -1,5 +1,8 @@
 #include "listing/directory_run.h"
 
+#include <string>
+
+#include "listing/path_tail.h"
 #include "textfmt/clock_text.h"
 #include "textfmt/text_format.h"
 
@@ -15,6 +18,7 @@ constexpr std::uint8_t kArchiveSearchAttr = AttrArchive;
 RunResult DirectoryRun::ListDirectory(std::string_view directory) {
   count_ = 0;
   number_ = 0;
+  totals_ = RunTotals{};
   display_.ShowProcessingBox(directory);
   const DosPath pattern = Concat({directory, "*.zip"});
   count_ = CountArchives(pattern);
@@ -59,13 +63,37 @@ bool DirectoryRun::ListArchives(std::string_view directory, std::string_view pat
   DosSearchRecord record;
   for (bool found = files_.FindFirst(pattern, kArchiveSearchAttr, record); found;
        found = files_.FindNext(record)) {
-    ++number_;
-    const DosPath path = Concat({directory, record.name});
-    if (!list_.WriteListLine(Concat({"File #", IntToText(number_), " : ", path}))) return false;
-    display_.ShowProcessingFile(number_, path);
-    if (!lister_.WriteArchiveTable(path)) return false;
+    if (!ListArchive(directory, record)) return false;
   }
   return true;
+}
+
+// A path is never cut into another name. When "File #k : " and the path do
+// not fit a line, the line shows the path by its tail; when the path does not
+// fit a DosPath, the archive cannot be named to open it: it is reported as
+// one that cannot be opened (with its whole path), and it gets its empty
+// block as every such archive does.
+bool DirectoryRun::ListArchive(std::string_view directory, const DosSearchRecord& record) {
+  ++number_;
+  ++totals_.archives;
+  totals_.bytes += record.size;
+  std::string path(directory);
+  path += record.name.view();
+  const Text head = Concat({"File #", IntToText(number_), " : "});
+  const std::string shown = PathByItsTail(path, Text::capacity - head.size());
+  if (!list_.WriteListLine(Concat({head, shown}))) return false;
+  display_.ShowProcessingFile(number_, path);
+  bool written;
+  if (path.size() <= DosPath::capacity) {
+    written = lister_.WriteArchiveTable(path);
+  } else {
+    // The shortened name begins with "...", which names no entry.
+    relay_.whole_path_ = path;
+    written = lister_.WriteArchiveTable(shown);
+    relay_.whole_path_.clear();
+  }
+  totals_.members += lister_.Scan().MemberCount;
+  return written;
 }
 
 RunResult DirectoryRun::Fail() {

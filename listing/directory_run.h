@@ -3,6 +3,7 @@
 // list file, under one banner, with progress and closing messages.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "listing/list_file.h"
@@ -21,6 +22,13 @@ enum class RunResult : std::uint8_t {
   WriteFailed,  // a line could not be written; the run stopped there
 };
 
+// What the listing pass of a run went through.
+struct RunTotals {
+  std::uint32_t archives = 0;
+  std::uint64_t members = 0;
+  std::uint64_t bytes = 0;  // the archives' sizes, as the directory search gives them
+};
+
 class DirectoryRun {
  public:
   DirectoryRun(DosFileSystem& files, Clock& clock, ListFile& list, DirectoryRunDisplay& display)
@@ -28,7 +36,8 @@ class DirectoryRun {
         clock_(clock),
         list_(list),
         display_(display),
-        lister_(files, list, display) {}
+        relay_(display),
+        lister_(files, list, relay_) {}
 
   // One directory run; directory ends in '\'.
   RunResult ListDirectory(std::string_view directory);
@@ -36,18 +45,38 @@ class DirectoryRun {
   // Archives found by the counting pass (n) and listed by the listing pass (k).
   [[nodiscard]] std::uint32_t ArchiveCount() const { return count_; }
   [[nodiscard]] std::uint32_t ArchiveNumber() const { return number_; }
+  [[nodiscard]] const RunTotals& Totals() const { return totals_; }
 
  private:
   [[nodiscard]] std::uint32_t CountArchives(std::string_view pattern);
   [[nodiscard]] bool WriteBanner();
   [[nodiscard]] bool ListArchives(std::string_view directory, std::string_view pattern);
+  [[nodiscard]] bool ListArchive(std::string_view directory, const DosSearchRecord& record);
   RunResult Fail();
+
+  // The walk's messages, passed on; while an archive whose path does not fit
+  // is "walked" under its shortened name, its open error names the whole path.
+  class ArchiveRelay final : public ArchiveDisplay {
+   public:
+    explicit ArchiveRelay(ArchiveDisplay& to) : to_(to) {}
+    void ShowOpenError(std::string_view path) override {
+      to_.ShowOpenError(whole_path_.empty() ? path : whole_path_);
+    }
+    void ShowNotZip(std::string_view path) override { to_.ShowNotZip(path); }
+    void ShowMemberAdded(std::string_view line) override { to_.ShowMemberAdded(line); }
+    std::string whole_path_;
+
+   private:
+    ArchiveDisplay& to_;
+  };
 
   DosFileSystem& files_;
   Clock& clock_;
   ListFile& list_;
   DirectoryRunDisplay& display_;
+  ArchiveRelay relay_;
   ArchiveLister lister_;
+  RunTotals totals_;
   std::uint32_t count_ = 0;
   std::uint32_t number_ = 0;
 };

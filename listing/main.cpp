@@ -38,13 +38,9 @@ int Interactive() {
 
 int Batch(const CommandLine& line) {
   HostDosView files;
-  const auto directory = files.DosPathOf(line.directory);
-  if (!directory) {
-    std::fprintf(stderr, "quento: cannot read directory %s\n", line.directory.c_str());
-    return 1;
-  }
   HostClock clock;
-  return RunBatchListing({*directory, line.output}, files, clock, stderr, isatty(2) != 0);
+  return RunBatchListing({line.directories, line.recursive, line.output}, files, clock, stderr,
+                         isatty(STDERR_FILENO) != 0, STDOUT_FILENO);
 }
 
 }  // namespace

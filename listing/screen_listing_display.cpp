@@ -1,6 +1,7 @@
 #include "listing/screen_listing_display.h"
 
 #include "base/counted_text.h"
+#include "listing/path_tail.h"
 #include "textfmt/text_format.h"
 
 namespace quento {
@@ -9,11 +10,17 @@ namespace {
 constexpr std::uint8_t kYellow = 14, kWhite = 15, kLightCyan = 11, kLightRed = 12;
 constexpr std::uint8_t kLightBlue = 9, kBlue = 1, kRed = 4;
 constexpr unsigned kMessagePause = 5000;
+constexpr std::size_t kRow = 80;
+
+// prefix and the path, the path by its tail when the row is too short.
+Text WithPath(std::string_view prefix, std::string_view path) {
+  return Concat({prefix, PathByItsTail(path, kRow - prefix.size())});
+}
 
 }  // namespace
 
 void ScreenListingDisplay::ShowOpenError(std::string_view path) {
-  video_.WriteCentred(25, kYellow, kRed, Concat({"Error opening ", path}));
+  video_.WriteCentred(25, kYellow, kRed, WithPath("Error opening ", path));
   clock_.Delay(kMessagePause);
 }
 
@@ -54,7 +61,7 @@ void ScreenListingDisplay::ShowFound(std::uint32_t count) {
 void ScreenListingDisplay::ShowProcessingFile(std::uint32_t number, std::string_view path) {
   video_.ClearArea(6, 11, 74, 11, kLightBlue, kBlue);
   video_.WriteCentred(11, kYellow, kBlue,
-                      Concat({"Processing File #", IntToText(number), " : ", path}));
+                      WithPath(Concat({"Processing File #", IntToText(number), " : "}), path));
 }
 
 void ScreenListingDisplay::ShowCompleted(std::uint32_t count, std::string_view directory,

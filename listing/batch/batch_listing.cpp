@@ -1,49 +1,160 @@
 #include "listing/batch/batch_listing.h"
 
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "listing/batch/list_target.h"
 #include "listing/batch/stream_listing_display.h"
 #include "listing/directory_run.h"
-#include "platform/host/host_files.h"
 
 namespace quento {
 namespace {
 
-// The DOS view for everything but the list file, which is the host file the
-// user named (created when it does not exist).
-class NamedOutput final : public DosFileSystem {
+// Subdirectories as the picker shows them: hidden and system ones left out.
+constexpr std::uint8_t kDirectorySearchAttr = AttrDirectory;
+
+// One batch run over the directories named: each one a directory run, and
+// with recursive its tree, depth first, each directory's subdirectories in
+// the order of the directory search. A directory reached twice (through a
+// link) is listed the first time only, which also ends every link loop.
+class TreeListing {
  public:
-  NamedOutput(DosFileSystem& view, std::string host_path)
-      : view_(view), host_path_(std::move(host_path)) {}
-  bool FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) override {
-    return view_.FindFirst(path, attr, record);
-  }
-  bool FindNext(DosSearchRecord& record) override { return view_.FindNext(record); }
-  std::optional<DosPath> CurrentDirectory(std::uint8_t drive) override {
-    return view_.CurrentDirectory(drive);
-  }
-  std::unique_ptr<InputFile> OpenRead(std::string_view path) override {
-    return view_.OpenRead(path);
-  }
-  std::unique_ptr<OutputFile> OpenAppend(std::string_view) override {
-    return OpenHostAppend(host_path_.c_str(), true);
-  }
+  TreeListing(HostDosView& view, DirectoryRun& run, StreamListingDisplay& display, bool recursive)
+      : view_(view), run_(run), display_(display), recursive_(recursive) {}
+
+  // False when the list file could not be written: the run stops.
+  [[nodiscard]] bool ListNamed(const std::string& given);
+
+  [[nodiscard]] bool any_unreadable() const { return unreadable_; }
+  [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
 
  private:
-  DosFileSystem& view_;
-  std::string host_path_;
+  // shown: how the directory is named in messages (the host path as given,
+  // and the host names below it).
+  [[nodiscard]] bool Visit(const std::string& dos_dir, const std::string& shown);
+  [[nodiscard]] std::vector<DosName> Subdirectories(const std::string& dos_dir);
+  void CannotRead(const std::string& shown, int error);
+
+  HostDosView& view_;
+  DirectoryRun& run_;
+  StreamListingDisplay& display_;
+  bool recursive_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
+  std::string top_host_;  // the host path of the named directory being walked
+  std::uint64_t archives_ = 0;
+  std::uint64_t bytes_ = 0;
+  bool unreadable_ = false;
 };
+
+void TreeListing::CannotRead(const std::string& shown, int error) {
+  unreadable_ = true;
+  display_.ShowHostLine("quento: cannot read " + shown + ": " + std::strerror(error));
+}
+
+bool TreeListing::ListNamed(const std::string& given) {
+  int error = 0;
+  const auto dos_dir = view_.DosPathOf(given, error);
+  if (!dos_dir) {
+    CannotRead(given, error);
+    return true;
+  }
+  const auto check = view_.CheckDirectory(dos_dir->view());
+  top_host_ = check ? check->host_path : std::string();
+  archives_ = 0;
+  const bool listed = Visit(std::string(dos_dir->view()), given);
+  if (listed && recursive_ && archives_ == 0 && check && check->error == 0) {
+    // Nothing in the whole tree: say so once, for the directory named.
+    display_.SetQuietWhenEmpty(false);
+    display_.ShowNoZipFiles(dos_dir->view());
+    display_.SetQuietWhenEmpty(true);
+  }
+  return listed;
+}
+
+bool TreeListing::Visit(const std::string& dos_dir, const std::string& shown) {
+  const auto check = view_.CheckDirectory(dos_dir);
+  if (!check) {
+    CannotRead(shown, ENOENT);  // gone since it was found
+    return true;
+  }
+  if (!seen_.emplace(check->device, check->inode).second) return true;
+  if (check->error != 0) {
+    CannotRead(shown, check->error);
+    return true;
+  }
+  if (dos_dir.size() > DosPath::capacity) {
+    CannotRead(shown, ENAMETOOLONG);
+    return true;
+  }
+  if (run_.ListDirectory(dos_dir) == RunResult::WriteFailed) return false;
+  archives_ += run_.Totals().archives;
+  bytes_ += run_.Totals().bytes;
+  display_.DirectoryDone();
+  if (!recursive_) return true;
+  for (const DosName& name : Subdirectories(dos_dir)) {
+    const std::string sub = dos_dir + std::string(name.view()) + '\\';
+    std::string sub_shown = shown;
+    if (const auto sub_check = view_.CheckDirectory(sub);
+        sub_check && sub_check->host_path.starts_with(top_host_)) {
+      sub_shown += sub_check->host_path.substr(top_host_.size());
+    } else {
+      sub_shown += '/' + std::string(name.view());
+    }
+    if (!Visit(sub, sub_shown)) return false;
+  }
+  return true;
+}
+
+std::vector<DosName> TreeListing::Subdirectories(const std::string& dos_dir) {
+  std::vector<DosName> names;
+  DosSearchRecord record;
+  for (bool found = view_.FindFirst(dos_dir + "*.*", kDirectorySearchAttr, record); found;
+       found = view_.FindNext(record)) {
+    if ((record.attr & AttrDirectory) == 0 || record.name == "." || record.name == "..") continue;
+    names.push_back(record.name);
+  }
+  return names;
+}
+
+std::string OutputName(const std::optional<std::string>& output) {
+  if (!output) return "";
+  return *output == StandardOutputName ? "standard output" : *output;
+}
 
 }  // namespace
 
-int RunBatchListing(const BatchListing& job, DosFileSystem& files, Clock& clock,
-                    std::FILE* messages, bool messages_to_terminal) {
-  std::optional<NamedOutput> named;
-  if (job.output) named.emplace(files, *job.output);
-  DosFileSystem& list_files = named ? static_cast<DosFileSystem&>(*named) : files;
+int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, std::FILE* messages,
+                    bool messages_to_terminal, int list_fd) {
+  const auto start = std::chrono::steady_clock::now();
+  view.CacheResolutions();
+  std::optional<HeldBackStream> stream;
+  if (job.output == StandardOutputName) stream.emplace(list_fd);
+  const std::string host_path = job.output && !stream ? *job.output : std::string();
+  ListTarget target(view, host_path, stream ? &*stream : nullptr);
 
-  ListFile list(list_files);
-  StreamListingDisplay display(messages, messages_to_terminal, job.output.value_or(""));
-  DirectoryRun run(files, clock, list, display);
-  return run.ListDirectory(job.directory) == RunResult::WriteFailed ? 1 : 0;
+  ListFile list(target);
+  StreamListingDisplay display(messages, messages_to_terminal, OutputName(job.output));
+  display.SetQuietWhenEmpty(job.recursive);
+  DirectoryRun run(target, clock, list, display);
+  TreeListing listing(view, run, display, job.recursive);
+
+  bool written = true;
+  for (const std::string& directory : job.directories) {
+    if (!listing.ListNamed(directory)) {
+      written = false;
+      break;
+    }
+  }
+  if (written && stream && !stream->Finish()) {
+    written = false;
+    display.ShowWriteError(list.FileName());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  display.ShowSummary(listing.bytes(), seconds);
+  return written && !listing.any_unreadable() ? BatchDone : BatchFailed;
 }
 
 }  // namespace quento

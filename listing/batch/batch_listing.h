@@ -1,25 +1,36 @@
 #pragma once
-// The batch listing: what one directory run does for a directory, without
-// the screen and without prompts; messages go to a stream as plain lines.
+// The batch listing: what the directory run does, for each directory named
+// (and, recursively, each one below it), without the screen and without
+// prompts, all into one list file. Messages go to a stream as plain lines.
 
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
-#include "platform/dos_file_system.h"
+#include "platform/host/dos_view.h"
 
 namespace quento {
 
+inline constexpr std::string_view StandardOutputName = "-";
+
 struct BatchListing {
-  DosPath directory;                  // the DOS path of the directory, ending in '\'
-  std::optional<std::string> output;  // a host path; QUENTO.LST of the current directory if none
+  std::vector<std::string> directories;  // host paths, listed in this order
+  bool recursive = false;                // and every directory below each
+  // A host path, or "-" for standard output; QUENTO.LST of the current
+  // directory if none.
+  std::optional<std::string> output;
 };
 
-// Lists the directory's archives into the list file; the exit code: 0, or 1
-// when the list file cannot be written.
-[[nodiscard]] int RunBatchListing(const BatchListing& job, DosFileSystem& files, Clock& clock,
-                                  std::FILE* messages, bool messages_to_terminal);
+// The exit codes.
+inline constexpr int BatchDone = 0;
+inline constexpr int BatchFailed = 1;  // a directory unreadable, or the list file unwritable
+
+// Lists the job into the list file; list_fd is standard output's descriptor
+// for "-". A directory that cannot be read is reported on messages and the
+// others are still listed; a list file that cannot be written stops the run.
+[[nodiscard]] int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock,
+                                  std::FILE* messages, bool messages_to_terminal, int list_fd);
 
 }  // namespace quento

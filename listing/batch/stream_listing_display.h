@@ -1,12 +1,17 @@
 #pragma once
-// The listing's messages as plain lines on a stream (the batch listing's
-// stderr). When the stream is a terminal, the progress (the archive being
-// listed, the member added last) is one line updated in place, a few times a
-// second at most; otherwise only the messages are written.
+// The batch listing's messages on a stream (stderr). Errors are plain lines
+// always: an archive that cannot be opened or is no ZIP file, a list file
+// that cannot be written, a directory that cannot be read. When the stream
+// is a terminal, the progress is one more line, updated in place at most ten
+// times a second (directories done, archives, members, the directory being
+// listed), and a summary line closes the run; when it is not, nothing of the
+// progress is written.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "listing/listing_display.h"
 
@@ -14,34 +19,44 @@ namespace quento {
 
 class StreamListingDisplay : public DirectoryRunDisplay {
  public:
-  // output_name: the list file as the user named it, for the closing line.
-  StreamListingDisplay(std::FILE* out, bool terminal, std::string output_name)
-      : out_(out), terminal_(terminal), output_name_(std::move(output_name)) {}
+  // output_name: the list file as the user named it, for its error line.
+  StreamListingDisplay(std::FILE* out, bool terminal, std::string output_name);
 
   void ShowOpenError(std::string_view path) override;
   void ShowNotZip(std::string_view path) override;
   void ShowMemberAdded(std::string_view member_line) override;
+  void ShowProcessingBox(std::string_view directory) override;
   void ShowNoZipFiles(std::string_view directory) override;
-  void ShowFound(std::uint32_t count) override;
   void ShowProcessingFile(std::uint32_t number, std::string_view path) override;
-  void ShowCompleted(std::uint32_t count, std::string_view directory,
-                     std::string_view list_name) override;
   void ShowWriteError(std::string_view file_name) override;
 
- private:
-  // A line of its own (after clearing the progress line); text is code page
-  // 437 unless it is a host name, which is written as it is.
-  void Line(std::string_view text, bool cp437 = true);
-  // The progress line; force shows it whatever the time.
-  void Progress(std::string_view text, bool force);
+  // A directory with no archive passes without "No Zip files found in ".
+  void SetQuietWhenEmpty(bool quiet) { quiet_when_empty_ = quiet; }
+  // One more directory is done.
+  void DirectoryDone();
+  // A line of host text (the name of a host file), control bytes as '?'.
+  void ShowHostLine(std::string_view text);
+  // The closing summary, on a terminal only.
+  void ShowSummary(std::uint64_t bytes, double seconds);
+
   // Code page 437 text as UTF-8, control bytes as '?'.
-  static std::string Readable(std::string_view text);
+  [[nodiscard]] static std::string Readable(std::string_view text);
+
+ private:
+  void Line(const std::string& readable);
+  void Progress(bool force);
 
   std::FILE* out_;
   bool terminal_;
   std::string output_name_;
+  std::size_t width_ = 80;
+  bool quiet_when_empty_ = false;
   bool progress_shown_ = false;
   std::chrono::steady_clock::time_point last_progress_{};
+  std::uint64_t directories_ = 0;
+  std::uint64_t archives_ = 0;
+  std::uint64_t members_ = 0;
+  std::string directory_;  // code page 437
 };
 
 }  // namespace quento

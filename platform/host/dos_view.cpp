@@ -98,6 +98,11 @@ std::optional<HostDosView::Found> HostDosView::LookupChild(const std::string& ho
 std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path) {
   const dosview::DosPathParts parts = dosview::ParseDosPath(dos_path);
   if (parts.drive != 0 && parts.drive != kDrive) return std::nullopt;
+  const bool keep = cache_resolutions_ && parts.absolute;
+  if (keep) {
+    KeptLookup kept = LookupKept(parts);
+    if (kept.decided) return std::move(kept.found);
+  }
   std::vector<std::string> base;
   if (!parts.absolute) {
     const auto cwd = dosview::WorkingDirectory();
@@ -108,15 +113,76 @@ std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path
   Found found{"/", AttrDirectory};
   for (const std::string& name : base)
     found.host_path = dosview::JoinHostPath(found.host_path, name);
-  for (std::string_view component : parts.components) {
+  const std::size_t count = parts.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
     if ((found.attr & AttrDirectory) == 0) return std::nullopt;
-    const auto name = dosview::ComponentName(component);
+    if (keep && i + 1 == count) Keep(parts, i, found.host_path);
+    const auto name = dosview::ComponentName(parts.components[i]);
     if (!name) return std::nullopt;
     auto child = LookupChild(found.host_path, *name);
     if (!child) return std::nullopt;
     found = std::move(*child);
   }
+  if (keep && (found.attr & AttrDirectory) != 0) Keep(parts, count, found.host_path);
   return found;
+}
+
+// --- Kept resolutions ---------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kKeptResolutions = 65536;
+
+// "C:\A\B" for the first count components of an absolute path; nothing when
+// one of them can name no entry.
+std::optional<std::string> KeptKey(const dosview::DosPathParts& parts, std::size_t count) {
+  std::string key = "C:";
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto name = dosview::ComponentName(parts.components[i]);
+    if (!name) return std::nullopt;
+    key += '\\';
+    key += name->view();
+  }
+  return key;
+}
+
+}  // namespace
+
+void HostDosView::Keep(const dosview::DosPathParts& parts, std::size_t count,
+                       const std::string& host_dir) {
+  auto key = KeptKey(parts, count);
+  if (!key || resolutions_.contains(*key)) return;
+  const auto cached = cache_.GetCached(host_dir);
+  if (!cached) return;
+  if (resolutions_.size() >= kKeptResolutions) resolutions_.clear();
+  resolutions_.emplace(std::move(*key), Resolution{host_dir, cached->key});
+}
+
+HostDosView::KeptLookup HostDosView::LookupKept(const dosview::DosPathParts& parts) {
+  const std::size_t count = parts.components.size();
+  // The path itself, a directory resolved before ...
+  if (const auto key = KeptKey(parts, count)) {
+    if (const auto it = resolutions_.find(*key); it != resolutions_.end()) {
+      const auto cached = cache_.GetCached(it->second.host_dir);
+      if (cached && cached->key == it->second.key) {
+        return {true, Found{it->second.host_dir, AttrDirectory}};
+      }
+    }
+  }
+  // ... or an entry of a directory resolved before: one stat revalidates
+  // that directory's table, which then answers.
+  if (count == 0) return {};
+  const auto key = KeptKey(parts, count - 1);
+  const auto name = dosview::ComponentName(parts.components.back());
+  if (!key || !name) return {};
+  const auto it = resolutions_.find(*key);
+  if (it == resolutions_.end()) return {};
+  const auto cached = cache_.GetCached(it->second.host_dir);
+  if (!cached || !(cached->key == it->second.key) || !cached->table->readable()) return {};
+  const dosview::TableEntry* entry = cached->table->FindDos(dosview::PaddedOf(*name));
+  if (entry == nullptr) return {true, std::nullopt};
+  return {true,
+          Found{dosview::JoinHostPath(it->second.host_dir, entry->host_name), entry->info.attr}};
 }
 
 std::optional<HostDosView::Found> HostDosView::ResolveDirectory(std::string_view dos_dir) {
@@ -156,16 +222,23 @@ std::optional<DosName> HostDosView::DosNameOfChild(const std::string& host_dir,
 
 // "C:\HOME\ANN" for "/home/ann"; nothing when a component cannot be named or
 // the text would not fit a DosPath.
-std::optional<std::string> HostDosView::DosTextOf(const std::string& canonical_host_path) {
+std::optional<std::string> HostDosView::DosTextOf(const std::string& canonical_host_path,
+                                                  int& error) {
   std::string text = "C:\\";
   std::string dir = "/";
   bool first = true;
   for (const std::string& host_name : dosview::SplitHostPath(canonical_host_path)) {
     const auto name = DosNameOfChild(dir, host_name);
-    if (!name) return std::nullopt;
+    if (!name) {
+      error = EACCES;
+      return std::nullopt;
+    }
     if (!first) text += '\\';
     text += name->view();
-    if (text.size() > DosPath::capacity) return std::nullopt;
+    if (text.size() > DosPath::capacity) {
+      error = ENAMETOOLONG;
+      return std::nullopt;
+    }
     dir = dosview::JoinHostPath(dir, host_name);
     first = false;
   }
@@ -176,22 +249,46 @@ std::optional<DosPath> HostDosView::CurrentDirectory(std::uint8_t drive) {
   if (drive != 0 && drive != kDriveNumber) return std::nullopt;
   const auto cwd = dosview::WorkingDirectory();
   if (!cwd) return std::nullopt;
-  const auto text = DosTextOf(*cwd);
+  int error = 0;
+  const auto text = DosTextOf(*cwd, error);
   if (!text) return std::nullopt;
   return DosPath(*text);
 }
 
 std::optional<DosPath> HostDosView::DosPathOf(std::string_view host_path) {
+  int error = 0;
+  return DosPathOf(host_path, error);
+}
+
+std::optional<DosPath> HostDosView::DosPathOf(std::string_view host_path, int& error) {
+  errno = 0;
   const auto canonical = dosview::CanonicalPath(host_path);
   struct stat st {};
-  if (!canonical || ::stat(canonical->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!canonical || ::stat(canonical->c_str(), &st) != 0) {
+    error = errno != 0 ? errno : ENOENT;
     return std::nullopt;
   }
-  auto text = DosTextOf(*canonical);
+  if (!S_ISDIR(st.st_mode)) {
+    error = ENOTDIR;
+    return std::nullopt;
+  }
+  auto text = DosTextOf(*canonical, error);
   if (!text) return std::nullopt;
   if (text->back() != '\\') *text += '\\';
-  if (text->size() > DosPath::capacity) return std::nullopt;
+  if (text->size() > DosPath::capacity) {
+    error = ENAMETOOLONG;
+    return std::nullopt;
+  }
   return DosPath(*text);
+}
+
+std::optional<HostDosView::DirectoryCheck> HostDosView::CheckDirectory(std::string_view dos_dir) {
+  const auto dir = ResolveDirectory(dos_dir);
+  if (!dir) return std::nullopt;
+  const auto cached = cache_.Get(dir->host_path);
+  if (!cached) return std::nullopt;
+  return DirectoryCheck{dir->host_path, cached->key.device, cached->key.inode,
+                        cached->table->error()};
 }
 
 // --- Find First / Find Next ---------------------------------------------------

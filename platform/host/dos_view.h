@@ -17,12 +17,15 @@
 // Host paths are only ever built from names the host listed and from valid
 // 8.3 names; no DOS path text reaches the host unchecked.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/dos_file_system.h"
+#include "platform/host/detail/dos_path.h"
 #include "platform/host/detail/table_cache.h"
 
 namespace quento {
@@ -63,6 +66,30 @@ class HostDosView final : public DosFileSystem {
   // directory), ending in "\": the directory that `quento --list DIR` lists.
   // Nothing when it is no directory or cannot be named (as CurrentDirectory).
   [[nodiscard]] std::optional<DosPath> DosPathOf(std::string_view host_path);
+  // The same; on failure error tells why, as an errno value: that of the
+  // host (ENOENT, EACCES, ...), ENOTDIR for no directory, ENAMETOOLONG when
+  // the DOS path would not fit a DosPath, EACCES when a directory on the way
+  // cannot be listed to name it.
+  [[nodiscard]] std::optional<DosPath> DosPathOf(std::string_view host_path, int& error);
+
+  // A directory as the host sees it: where it is, which one it is, and
+  // whether it can be listed.
+  struct DirectoryCheck {
+    std::string host_path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    int error = 0;  // 0, or the errno value for which it cannot be listed
+  };
+  // The directory a DOS path names; nothing when it names none.
+  [[nodiscard]] std::optional<DirectoryCheck> CheckDirectory(std::string_view dos_dir);
+
+  // From now on, the host directory that each absolute DOS directory path
+  // resolves to is kept, for one program run over a tree: opening
+  // C:\A\B\X.ZIP then costs the stat that revalidates B's table and the
+  // file's own fstat, not a stat per directory on the way. A directory
+  // replaced meanwhile is noticed (by its identity) and resolved anew; an
+  // alias that moves to another host directory during the run is not.
+  void CacheResolutions() { cache_resolutions_ = true; }
 
   // The host path of the entry a DOS path names; nothing when none.
   [[nodiscard]] std::optional<std::string> HostPathOf(std::string_view dos_path);
@@ -76,15 +103,33 @@ class HostDosView final : public DosFileSystem {
   };
 
   [[nodiscard]] std::optional<Found> Resolve(std::string_view dos_path);
+  // What the kept resolutions tell of a path: decided (found, or surely
+  // not there), or nothing known.
+  struct KeptLookup {
+    bool decided = false;
+    std::optional<Found> found;
+  };
+  [[nodiscard]] KeptLookup LookupKept(const dosview::DosPathParts& parts);
+  void Keep(const dosview::DosPathParts& parts, std::size_t count, const std::string& host_dir);
   [[nodiscard]] std::optional<Found> LookupChild(const std::string& host_dir, const DosName& name);
   [[nodiscard]] std::optional<Found> ResolveDirectory(std::string_view dos_dir);
   [[nodiscard]] std::optional<DosName> DosNameOfChild(const std::string& host_dir,
                                                       const std::string& host_name);
-  [[nodiscard]] std::optional<std::string> DosTextOf(const std::string& canonical_host_path);
+  // error: ENAMETOOLONG or EACCES (a name on the way cannot be given).
+  [[nodiscard]] std::optional<std::string> DosTextOf(const std::string& canonical_host_path,
+                                                     int& error);
   [[nodiscard]] bool Search(DosSearchRecord& record, const dosview::CachedTable& cached);
+
+  struct Resolution {
+    std::string host_dir;
+    dosview::DirKey key;
+  };
 
   dosview::ViewCounters counters_;
   dosview::TableCache cache_;
+  bool cache_resolutions_ = false;
+  // By the upper-case DOS directory path ("C:\A\B"), when cache_resolutions_.
+  std::unordered_map<std::string, Resolution> resolutions_;
 };
 
 // The host's DOS view, for the host platform's factory.

@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quento {
 namespace {
 
-CommandLine Parse(std::vector<const char*> args) {
+using Args = std::vector<const char*>;
+
+CommandLine Parse(const Args& args) {
   return ParseCommandLine(args);
+}
+
+std::string Joined(const Args& args) {
+  std::string text;
+  for (const char* arg : args)
+    text += std::string(text.empty() ? "" : " ") + "'" + arg + "'";
+  return text;
 }
 
 TEST(CommandLine, Actions) {
@@ -17,34 +27,65 @@ TEST(CommandLine, Actions) {
   EXPECT_EQ(Parse({"--help"}).action, Action::Help);
   EXPECT_EQ(Parse({"-h"}).action, Action::Help);
   EXPECT_EQ(Parse({"--version"}).action, Action::Version);
+}
 
-  const CommandLine list = Parse({"--list", "/tmp/zips"});
-  EXPECT_EQ(list.action, Action::List);
-  EXPECT_EQ(list.directory, "/tmp/zips");
-  EXPECT_FALSE(list.output);
-
-  const CommandLine both = Parse({"--output", "out.lst", "--list", "dir"});
-  EXPECT_EQ(both.action, Action::List);
-  EXPECT_EQ(both.directory, "dir");
-  EXPECT_EQ(both.output, "out.lst");
+TEST(CommandLine, TheBatchListing) {
+  struct Case {
+    Args args;
+    std::vector<std::string> directories;
+    bool recursive;
+    std::optional<std::string> output;
+  };
+  const std::vector<Case> cases = {
+      {{"--list", "/tmp/zips"}, {"/tmp/zips"}, false, std::nullopt},
+      {{"--output", "out.lst", "--list", "dir"}, {"dir"}, false, "out.lst"},
+      {{"--list", "a", "b", "c"}, {"a", "b", "c"}, false, std::nullopt},
+      {{"--list", "-r", "a", "b"}, {"a", "b"}, true, std::nullopt},
+      {{"a", "--recursive", "--list", "b"}, {"a", "b"}, true, std::nullopt},
+      {{"--list", "a", "--output", "-"}, {"a"}, false, "-"},
+      {{"--list", "a", "--output=x.lst"}, {"a"}, false, "x.lst"},
+      {{"--list", "--", "-r", "--output"}, {"-r", "--output"}, false, std::nullopt},
+      {{"--list", "-", "a"}, {"-", "a"}, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.args);
+    EXPECT_EQ(line.action, CommandLine::Action::List) << Joined(c.args) << ": " << line.error;
+    EXPECT_EQ(line.directories, c.directories) << Joined(c.args);
+    EXPECT_EQ(line.recursive, c.recursive) << Joined(c.args);
+    EXPECT_EQ(line.output, c.output) << Joined(c.args);
+  }
 }
 
 TEST(CommandLine, ErrorsAreOneLine) {
-  const std::vector<std::vector<const char*>> bad = {
+  const std::vector<Args> bad = {
       {"--frobnicate"},
       {"--list"},
+      {"--list", "-r"},
       {"--list", "a", "--list", "b"},
       {"--output", "x"},
+      {"-r", "x"},
+      {"x"},
       {"--help", "more"},
-      {"--list", "a", "extra"},
       {"--list", "a", "--output"},
+      {"--list", "a", "--output", ""},
+      {"--list", "a", "--output="},
+      {"--list", "a", "--output", "x", "--output", "y"},
+      {"--list", ""},
+      {"--list", "a", "-x"},
   };
   for (const auto& args : bad) {
     const CommandLine line = Parse(args);
-    EXPECT_EQ(line.action, CommandLine::Action::Error) << args[0];
-    EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    EXPECT_EQ(line.action, CommandLine::Action::Error) << Joined(args);
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << Joined(args);
     EXPECT_EQ(line.error.rfind("quento: ", 0), 0u) << line.error;
   }
+}
+
+TEST(CommandLine, ControlBytesAreNeverEchoed) {
+  const CommandLine line = Parse({"--list", "a", "--\x1B]0;owned\x07\r\n\x7F"});
+  ASSERT_EQ(line.action, CommandLine::Action::Error);
+  EXPECT_NE(line.error.find("'--?]0;owned\?\?\?\?'"), std::string::npos) << line.error;
+  EXPECT_EQ(EchoText("caf\xC3\xA9\t\x1B[2J"), "caf\xC3\xA9??[2J");
 }
 
 }  // namespace

@@ -28,34 +28,55 @@ class Captured {
   std::FILE* file_;
 };
 
-TEST(StreamListingDisplay, PlainLinesWithoutATerminal) {
+TEST(StreamListingDisplay, OnlyErrorsWithoutATerminal) {
   Captured out;
   StreamListingDisplay display(out.file(), false, "");
+  display.ShowProcessingBox("C:\\A\\");
   display.ShowProcessingFile(1, "C:\\A\\X.ZIP");
   display.ShowMemberAdded("X.TXT ...");
   display.ShowOpenError("C:\\A\\GONE.ZIP");
   display.ShowNotZip("C:\\A\\FAKE.ZIP");
   display.ShowCompleted(3, "C:\\A\\", "");
+  display.DirectoryDone();
   display.ShowNoZipFiles("C:\\B\\");
+  display.SetQuietWhenEmpty(true);
+  display.ShowNoZipFiles("C:\\C\\");
   display.ShowWriteError("QUENTO.LST");
+  display.ShowSummary(100, 1.5);
   EXPECT_EQ(out.text(),
             "Error opening C:\\A\\GONE.ZIP\n"
             "C:\\A\\FAKE.ZIP isn't an zip file!\n"
-            "Completed processing 3 ZIP files in C:\\A\\\n"
-            " listing updated\n"
             "No Zip files found in C:\\B\\\n"
             "Error writing QUENTO.LST\n");
 }
 
 TEST(StreamListingDisplay, ProgressIsOneLineUpdatedInPlaceOnATerminal) {
   Captured out;
-  StreamListingDisplay display(out.file(), true, "/tmp/out.lst");
-  display.ShowProcessingFile(1, "C:\\A\\X.ZIP");
-  display.ShowCompleted(1, "C:\\A\\", "");
+  StreamListingDisplay display(out.file(), true, "/tmp/\x1B.lst");
+  display.ShowProcessingBox("C:\\A\\");
+  display.ShowProcessingFile(1, "C:\\A\\X.ZIP");  // within 100 ms: not shown
+  display.ShowMemberAdded("X.TXT ...");
+  display.ShowOpenError("C:\\A\\GONE.ZIP");  // a line of its own, then the progress again
+  display.ShowWriteError("QUENTO.LST");
+  display.ShowSummary(1234, 0.25);
   EXPECT_EQ(out.text(),
-            "\r\x1B[KProcessing File #1 : C:\\A\\X.ZIP"
-            "\r\x1B[KCompleted processing 1 ZIP files in C:\\A\\\n"
-            "/tmp/out.lst listing updated\n");
+            "\r\x1B[K0 directories, 0 archives, 0 members: C:\\A\\"
+            "\r\x1B[KError opening C:\\A\\GONE.ZIP\n"
+            "\r\x1B[K0 directories, 1 archives, 1 members: C:\\A\\"
+            "\r\x1B[KError writing /tmp/?.lst\n"
+            "\r\x1B[K0 directories, 1 archives, 1 members: C:\\A\\"
+            "\r\x1B[KListed 0 directories, 1 archives, 1 members, 1234 bytes in 0.25 s\n");
+}
+
+TEST(StreamListingDisplay, TheProgressLineNeverWrapsAndKeepsTheDirectorysTail) {
+  Captured out;
+  StreamListingDisplay display(out.file(), true, "");
+  const std::string deep = "C:\\" + std::string(100, 'D') + "\\LAST\\";
+  display.ShowProcessingBox(deep);
+  const std::string text = out.text();
+  const std::string line = text.substr(text.rfind('\r') + 4);  // after "\r\x1B[K"
+  EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(line, "0 directories, 0 archives, 0 members: ...\\LAST\\");
 }
 
 TEST(StreamListingDisplay, CodePage437BecomesUtf8AndControlsNeverPass) {

@@ -255,8 +255,8 @@ TEST_F(ProgramE2E, TheBatchListingWritesTheSameBytes) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(AfterBanner(ReadFile(out), 2), AfterBanner(ReadFile(dir_ + "/QUENTO.LST"), 2));
   EXPECT_EQ(AfterBanner(ReadFile(out), 2), ExpectedBlocks());
-  EXPECT_EQ(ReadFile(dir_ + "/batch.err"),
-            "Completed processing 2 ZIP files in " + dos_dir_ + "\n" + out + " listing updated\n");
+  // stderr is no terminal: no progress and no summary, and nothing went wrong.
+  EXPECT_EQ(ReadFile(dir_ + "/batch.err"), "");
 }
 
 TEST_F(ProgramE2E, TheBatchListingOfAnUnwritableListFileFails) {

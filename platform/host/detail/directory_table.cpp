@@ -47,10 +47,16 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
   table.own_time_ = DosTimeOf(dir_stat.st_mtime);
 
   DIR* dir = ::opendir(host_dir.c_str());
-  if (dir == nullptr) return table;
+  if (dir == nullptr) {
+    table.error_ = errno;
+    return table;
+  }
   const DirCloser closer(dir);
   std::vector<std::string> names;
-  if (!ReadNames(dir, names)) return table;
+  if (!ReadNames(dir, names)) {
+    table.error_ = errno;
+    return table;
+  }
   table.readable_ = true;
 
   const std::vector<DosName> dos_names = AssignDosNames(names);

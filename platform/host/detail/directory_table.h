@@ -40,6 +40,8 @@ class DirectoryTable {
 
   [[nodiscard]] std::span<const TableEntry> entries() const { return entries_; }
   [[nodiscard]] bool readable() const { return readable_; }
+  // Why the directory could not be read (an errno value); 0 when readable().
+  [[nodiscard]] int error() const { return error_; }
   // The host root has no "." and ".." entries.
   [[nodiscard]] bool is_root() const { return is_root_; }
   // The time "." and ".." report: the directory's own modification time.
@@ -57,6 +59,7 @@ class DirectoryTable {
   std::vector<TableEntry> entries_;     // in padded-key order
   std::vector<std::uint32_t> by_host_;  // indices into entries_, in host-name order
   bool readable_ = false;
+  int error_ = 0;
   bool is_root_ = false;
   DosDateTime own_time_;
 };
