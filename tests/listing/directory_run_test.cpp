@@ -1,5 +1,7 @@
 #include "listing/directory_run.h"
 
+#include "listing/path_tail.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +128,68 @@ TEST_F(DirectoryRunTest, AnEarlierListingIsExtended) {
   const std::string first = fs.Contents("C:\\QUENTO.LST");
   ASSERT_EQ(run.ListDirectory("C:\\DATA\\"), RunResult::Listed);
   EXPECT_EQ(fs.Contents("C:\\QUENTO.LST"), first + first);
+}
+
+// C:\DDDDDDDD\...\ down to a directory path of exactly length characters.
+std::string DeepDirectory(std::size_t length) {
+  std::string dir = "C:\\";
+  while (dir.size() < length) {
+    const std::size_t room = length - dir.size() - 1;
+    const std::size_t take = room > 8 && room - 8 < 2 ? room - 2 : std::min<std::size_t>(room, 8);
+    dir += std::string(take, 'D') + "\\";
+  }
+  return dir;
+}
+
+TEST_F(DirectoryRunTest, APathThatDoesNotFitIsNeverCutIntoAnotherName) {
+  const std::string dir = DeepDirectory(245);
+  ASSERT_EQ(dir.size(), 245u);
+  fs.AddDirectory(dir);
+  AddArchive(dir + "A.ZIP", "SHORT.TXT");        // 250: fits, its "File #" line does not
+  AddArchive(dir + "ABCDEFGH.ZIP", "LONG.TXT");  // 257: fits nowhere
+  AddArchive(dir + "ABCDEFGH", "CUT.TXT");       // what a cut path would open
+  EXPECT_EQ(run.ListDirectory(dir), RunResult::Listed);
+
+  const auto lines = SplitLines(fs.Contents("C:\\QUENTO.LST"));
+  ASSERT_EQ(lines.size(), 7u + 12 + 11);
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find("CUT.TXT"), std::string::npos) << line;
+  // Shown by its tail: "..." and a true end of the path, from a '\' on.
+  const auto shows_tail = [](const std::string& line, const std::string& path) {
+    const std::string tail = line.substr(13);
+    return tail.size() > 200 && tail.front() == '\\' && path.ends_with(tail);
+  };
+  EXPECT_EQ(lines[7].substr(0, 13), "File #1 : ...");
+  EXPECT_TRUE(shows_tail(lines[7], dir + "A.ZIP")) << lines[7];
+  EXPECT_LE(lines[7].size(), 255u);
+  EXPECT_EQ(lines[11].substr(0, 12), "SHORT.TXT   ");
+  EXPECT_EQ(lines[19].substr(0, 13), "File #2 : ...");
+  EXPECT_TRUE(shows_tail(lines[19], dir + "ABCDEFGH.ZIP")) << lines[19];
+  EXPECT_EQ(lines[24], "Files stored in zip : 0");
+
+  // The display gets the whole paths; the one that fits nowhere is an
+  // archive that cannot be opened.
+  EXPECT_EQ(display.shown[3], "file 1 " + dir + "A.ZIP");
+  EXPECT_EQ(display.shown[4], "file 2 " + dir + "ABCDEFGH.ZIP");
+  EXPECT_EQ(display.shown[5], "open " + dir + "ABCDEFGH.ZIP");
+  EXPECT_EQ(run.Totals().archives, 2u);
+  EXPECT_EQ(run.Totals().members, 1u);
+}
+
+TEST(PathByItsTail, KeepsTheEndFromASeparatorOn) {
+  struct Case {
+    std::string_view path;
+    std::size_t width;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"C:\\A\\B.ZIP", 10, "C:\\A\\B.ZIP"},
+      {"C:\\A\\B.ZIP", 9, "...\\B.ZIP"},
+      {"C:\\COLLECT\\2019\\SPRING\\GAMES.ZIP", 20, "...\\SPRING\\GAMES.ZIP"},
+      {"C:\\LONGNAMES.ZIP", 8, "...S.ZIP"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PathByItsTail(c.path, c.width), c.shown) << c.path << " in " << c.width;
 }
 
 }  // namespace
