@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   Compare(
       "many archives",
       "rm -f " + out + " && " + quento + " --list " + many + " --output " + out + " 2>/dev/null",
-      "unzip -l '" + many + "/*.ZIP' > /dev/null", 1.0);
+      "unzip -l '" + many + "/*.ZIP' > /dev/null", 0.8);
   std::printf("(%d members; %d archives of 10 members)\n", members, archives);
   std::printf("reproduce: build/bench/batch_bench %d %d %s\n", members, archives, base.c_str());
   std::system(("rm -rf '" + dir + "'").c_str());
