@@ -101,7 +101,14 @@ std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path
   const bool keep = cache_resolutions_ && parts.absolute;
   if (keep) {
     KeptLookup kept = LookupKept(parts);
-    if (kept.decided) return std::move(kept.found);
+    if (kept.decided) {
+      // A directory found through its kept parent is kept in turn (once its
+      // table is cached), so that its own entries are found the short way.
+      if (kept.found && (kept.found->attr & AttrDirectory) != 0) {
+        Keep(parts, parts.components.size(), kept.found->host_path);
+      }
+      return std::move(kept.found);
+    }
   }
   std::vector<std::string> base;
   if (!parts.absolute) {

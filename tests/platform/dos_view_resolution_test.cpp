@@ -70,6 +70,18 @@ TEST_F(DosViewResolution, OpeningAnArchiveOfAKnownDirectoryCostsOneStatOfTheView
   EXPECT_GT(plain.counters().stats - before, 5u) << "without kept resolutions: one per directory";
 }
 
+TEST_F(DosViewResolution, ADirectoryFoundThroughAKeptOneIsKeptInTurn) {
+  // What a walk down a tree does: each directory is first reached through
+  // its parent's table, searched twice (counting, listing), then opened in.
+  tree_.Dir("a/b/c/d/e/f");
+  tree_.File("a/b/c/d/e/f/w.zip", "W");
+  const std::string sub = deep_ + "F\\";
+  DosSearchRecord record;
+  ASSERT_TRUE(view_.FindFirst(sub + "*.ZIP", AttrArchive, record));
+  ASSERT_TRUE(view_.FindFirst(sub + "*.ZIP", AttrArchive, record));
+  EXPECT_EQ(StatsToOpen(sub + "W.ZIP"), 1u);
+}
+
 TEST_F(DosViewResolution, ADirectoryReplacedOrRemovedIsSeenAsItIsNow) {
   ASSERT_EQ(::rename(tree_.Path("a/b/c/d/e").c_str(), tree_.Path("a/b/c/d/old").c_str()), 0);
   EXPECT_EQ(ReadOrFail(view_, deep_ + "X.ZIP"), "<none>") << "gone";
