@@ -167,22 +167,22 @@ void HostDosView::Keep(const dosview::DosPathParts& parts, std::size_t count,
 
 HostDosView::KeptLookup HostDosView::LookupKept(const dosview::DosPathParts& parts) {
   const std::size_t count = parts.components.size();
+  if (count == 0) return {};
+  auto parent_key = KeptKey(parts, count - 1);
+  const auto name = dosview::ComponentName(parts.components.back());
+  if (!parent_key || !name) return {};
   // The path itself, a directory resolved before ...
-  if (const auto key = KeptKey(parts, count)) {
-    if (const auto it = resolutions_.find(*key); it != resolutions_.end()) {
-      const auto cached = cache_.GetCached(it->second.host_dir);
-      if (cached && cached->key == it->second.key) {
-        return {true, Found{it->second.host_dir, AttrDirectory}};
-      }
+  std::string key = *parent_key + '\\';
+  key += name->view();
+  if (const auto it = resolutions_.find(key); it != resolutions_.end()) {
+    const auto cached = cache_.GetCached(it->second.host_dir);
+    if (cached && cached->key == it->second.key) {
+      return {true, Found{it->second.host_dir, AttrDirectory}};
     }
   }
   // ... or an entry of a directory resolved before: one stat revalidates
   // that directory's table, which then answers.
-  if (count == 0) return {};
-  const auto key = KeptKey(parts, count - 1);
-  const auto name = dosview::ComponentName(parts.components.back());
-  if (!key || !name) return {};
-  const auto it = resolutions_.find(*key);
+  const auto it = resolutions_.find(*parent_key);
   if (it == resolutions_.end()) return {};
   const auto cached = cache_.GetCached(it->second.host_dir);
   if (!cached || !(cached->key == it->second.key) || !cached->table->readable()) return {};
