@@ -73,5 +73,14 @@ TEST_F(ScreenListingDisplayTest, TheListNamePromptIsTypedInUpperCase) {
   EXPECT_EQ(Row(21, 13, 31), "Filename for list? ");
 }
 
+TEST_F(ScreenListingDisplayTest, ALongPathIsShownByItsTail) {
+  const std::string dir = "C:\\" + std::string(60, 'D') + "\\" + std::string(40, 'E') + "\\";
+  display.ShowOpenError(dir + "GAMES.ZIP");
+  const std::string open = "Error opening ...\\" + std::string(40, 'E') + "\\GAMES.ZIP";
+  ExpectCentred(25, open, 0x4E);
+  display.ShowProcessingFile(3, dir + "GAMES.ZIP");
+  ExpectCentred(11, "Processing File #3 : ...\\" + std::string(40, 'E') + "\\GAMES.ZIP", 0x1E);
+}
+
 }  // namespace
 }  // namespace quento
