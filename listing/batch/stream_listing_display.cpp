@@ -2,10 +2,10 @@
 
 #include <sys/ioctl.h>
 
+#include "base/counted_text.h"
 #include "listing/command_line.h"
 #include "listing/path_tail.h"
 #include "platform/host/terminal/cp437.h"
-#include "base/counted_text.h"
 #include "textfmt/text_format.h"
 
 namespace quento {
