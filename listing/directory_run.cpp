@@ -88,9 +88,9 @@ bool DirectoryRun::ListArchive(std::string_view directory, const DosSearchRecord
     written = lister_.WriteArchiveTable(path);
   } else {
     // The shortened name begins with "...", which names no entry.
-    relay_.whole_path_ = path;
+    relay_.NameOpenErrors(path);
     written = lister_.WriteArchiveTable(shown);
-    relay_.whole_path_.clear();
+    relay_.NameOpenErrors({});
   }
   totals_.members += lister_.Scan().MemberCount;
   return written;

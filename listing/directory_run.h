@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "listing/list_file.h"
 #include "listing/listing_display.h"
@@ -64,10 +65,12 @@ class DirectoryRun {
     }
     void ShowNotZip(std::string_view path) override { to_.ShowNotZip(path); }
     void ShowMemberAdded(std::string_view line) override { to_.ShowMemberAdded(line); }
-    std::string whole_path_;
+    // The path an open error names instead of the one walked; empty for none.
+    void NameOpenErrors(std::string path) { whole_path_ = std::move(path); }
 
    private:
     ArchiveDisplay& to_;
+    std::string whole_path_;
   };
 
   DosFileSystem& files_;

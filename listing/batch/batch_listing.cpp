@@ -1,5 +1,6 @@
 #include "listing/batch/batch_listing.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <set>
