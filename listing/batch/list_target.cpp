@@ -31,7 +31,12 @@ class StreamFile final : public OutputFile {
 
 std::optional<std::size_t> HeldBackStream::ReadAt(std::uint64_t position,
                                                   std::span<std::byte> buffer) const {
-  if (position < sent_) return std::nullopt;
+  if (position < sent_) {
+    // Sent bytes are gone but for the head.
+    if (position + buffer.size() > head_.size()) return std::nullopt;
+    std::memcpy(buffer.data(), head_.data() + position, buffer.size());
+    return buffer.size();
+  }
   const std::uint64_t at = position - sent_;
   if (at >= held_.size()) return 0;
   const std::size_t n = std::min<std::size_t>(buffer.size(), held_.size() - at);
@@ -67,6 +72,10 @@ bool HeldBackStream::Send(std::size_t count) {
       break;
     }
     done += static_cast<std::size_t>(n);
+  }
+  if (head_.size() < kHead) {
+    const std::size_t keep = std::min(kHead - head_.size(), done);
+    head_.insert(head_.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(keep));
   }
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(done));
   sent_ += done;

@@ -20,9 +20,11 @@ namespace quento {
 // end-of-file mark in its last 128 bytes, so the stream holds back its last
 // bytes until they can no longer be cut: a cut into bytes already sent fails
 // as a write would (it takes hundreds of lines of marks in a row to reach).
+// Its first bytes stay readable, for the look at a list file's beginning.
 class HeldBackStream {
  public:
   static constexpr std::size_t kHeldBack = 64 * 1024;
+  static constexpr std::size_t kHead = 512;
 
   explicit HeldBackStream(int fd) : fd_(fd) {}
 
@@ -40,6 +42,7 @@ class HeldBackStream {
   int fd_;
   std::uint64_t sent_ = 0;
   std::vector<std::byte> held_;
+  std::vector<std::byte> head_;  // the first kHead bytes ever sent
   bool failed_ = false;
 };
 
