@@ -36,6 +36,8 @@ class TreeListing {
   // and the host names below it).
   [[nodiscard]] bool Visit(const std::string& dos_dir, const std::string& shown);
   [[nodiscard]] std::vector<DosName> Subdirectories(const std::string& dos_dir);
+  [[nodiscard]] std::string ShownBelow(const std::string& dos_dir, const std::string& parent_shown,
+                                       const DosName& name);
   void CannotRead(const std::string& shown, int error);
 
   HostDosView& view_;
@@ -43,7 +45,8 @@ class TreeListing {
   StreamListingDisplay& display_;
   bool recursive_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
-  std::string top_host_;  // the host path of the named directory being walked
+  std::string top_host_;   // the host path of the named directory being walked
+  std::string top_shown_;  // and that directory as the user named it
   std::uint64_t archives_ = 0;
   std::uint64_t bytes_ = 0;
   bool unreadable_ = false;
@@ -63,6 +66,7 @@ bool TreeListing::ListNamed(const std::string& given) {
   }
   const auto check = view_.CheckDirectory(dos_dir->view());
   top_host_ = check ? check->host_path : std::string();
+  top_shown_ = given;
   archives_ = 0;
   const bool listed = Visit(std::string(dos_dir->view()), given);
   if (listed && recursive_ && archives_ == 0 && check && check->error == 0) {
@@ -96,16 +100,25 @@ bool TreeListing::Visit(const std::string& dos_dir, const std::string& shown) {
   if (!recursive_) return true;
   for (const DosName& name : Subdirectories(dos_dir)) {
     const std::string sub = dos_dir + std::string(name.view()) + '\\';
-    std::string sub_shown = shown;
-    if (const auto sub_check = view_.CheckDirectory(sub);
-        sub_check && sub_check->host_path.starts_with(top_host_)) {
-      sub_shown += sub_check->host_path.substr(top_host_.size());
-    } else {
-      sub_shown += '/' + std::string(name.view());
-    }
-    if (!Visit(sub, sub_shown)) return false;
+    if (!Visit(sub, ShownBelow(sub, shown, name))) return false;
   }
   return true;
+}
+
+// "DIR/a/b" for a directory below the one named DIR: the host names below
+// it, as the user would type them (also when DIR ends in '/' or is "/").
+// One that has gone meanwhile is shown by its DOS name below its parent.
+std::string TreeListing::ShownBelow(const std::string& dos_dir, const std::string& parent_shown,
+                                    const DosName& name) {
+  const auto check = view_.CheckDirectory(dos_dir);
+  const bool below_top = check && check->host_path.starts_with(top_host_);
+  std::string shown = below_top ? top_shown_ : parent_shown;
+  while (!shown.empty() && shown.back() == '/')
+    shown.pop_back();
+  const std::string below =
+      below_top ? check->host_path.substr(top_host_.size()) : std::string(name.view());
+  if (below.empty() || below.front() != '/') shown += '/';
+  return shown + below;
 }
 
 std::vector<DosName> TreeListing::Subdirectories(const std::string& dos_dir) {

@@ -163,6 +163,11 @@ TEST_F(BatchTreeE2E, EachDirectoryOnceDepthFirstInSearchOrder) {
                                     "File #1 : " + root + "ZED\\Z.ZIP",
                                 }));
   EXPECT_EQ(Banners(ran.out), 4) << "one banner per directory with archives";
+
+  // The directory below is named as the user would type it.
+  const Ran slash =
+      Run({"--list", "-r", dir_ + "/root/", "--output", "-"}, AsSomeoneWhoCannotRead());
+  EXPECT_EQ(slash.err, "quento: cannot read " + dir_ + "/root/locked: Permission denied\n");
 }
 
 TEST_F(BatchTreeE2E, WithoutRecursionOnlyTheDirectoryNamed) {
