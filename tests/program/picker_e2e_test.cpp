@@ -132,9 +132,19 @@ TEST_F(PickerE2E, LongDosPathsAreSearchedAndListedWhole) {
     s.Send("n\r");
     ExpectExit(s, 0);
     // The archive is listed; a line of the list file holds 255 characters,
-    // so at 250 its heading line ends early.
+    // so at 250 its heading line shows the path by its tail, never cut into
+    // another name.
     const std::string list = ReadFile(host + "/QUENTO.LST");
-    EXPECT_TRUE(Has(list, ("File #1 : " + dos + "X.ZIP").substr(0, 255) + "\r\n"));
+    const std::string whole = "File #1 : " + dos + "X.ZIP";
+    if (whole.size() <= 255) {
+      EXPECT_TRUE(Has(list, whole + "\r\n"));
+    } else {
+      const std::size_t at = list.find("File #1 : ...\\");
+      ASSERT_NE(at, std::string::npos);
+      const std::string line = list.substr(at, list.find("\r\n", at) - at);
+      EXPECT_LE(line.size(), 255u);
+      EXPECT_TRUE(whole.ends_with(line.substr(13))) << line;
+    }
     EXPECT_TRUE(Has(list, "\r\nONE.TXT "));
     std::system(("rm -rf '" + dir_ + "'/d1*").c_str());
   }
