@@ -1,8 +1,9 @@
 // Fuzzes the key decoder with terminal input. Besides surviving every byte
 // string, the decoder must give the same events whether the bytes come all
-// at once or one at a time, never a blank (0, 0) keystroke (that is
-// Ctrl-Break), never a mouse cell below 1, and nothing pending after the
-// timeout.
+// at once, one at a time, or in two parts split anywhere (the split chosen
+// by the input); never a blank (0, 0) keystroke (that is Ctrl-Break), never
+// a mouse cell below 1; a timeout exactly while bytes are pending; and
+// nothing pending after the timeout.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,7 @@ bool Same(const TerminalEvent& a, const TerminalEvent& b) {
 }
 
 std::vector<TerminalEvent> Collect(KeyDecoder& decoder) {
+  if (decoder.Pending() != decoder.TimeoutMs().has_value()) std::abort();
   std::vector<TerminalEvent> events;
   while (const auto event = decoder.Next()) {
     if (event->kind == TerminalEvent::Kind::Key) {
@@ -43,6 +45,13 @@ std::vector<TerminalEvent> Collect(KeyDecoder& decoder) {
     events.push_back(*event);
   }
   return events;
+}
+
+void ExpectSame(const std::vector<TerminalEvent>& got, const std::vector<TerminalEvent>& expected) {
+  if (got.size() != expected.size()) std::abort();
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (!Same(got[i], expected[i])) std::abort();
+  }
 }
 
 }  // namespace
@@ -66,9 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   single.Timeout();
   for (const TerminalEvent& event : Collect(single))
     got.push_back(event);
-  if (got.size() != expected.size()) std::abort();
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (!Same(got[i], expected[i])) std::abort();
+  ExpectSame(got, expected);
+
+  if (size > 1) {
+    const std::size_t split = 1 + data[0] % (size - 1);
+    KeyDecoder halves = MakeDecoder();
+    halves.Feed(bytes.first(split));
+    got = Collect(halves);
+    halves.Feed(bytes.subspan(split));
+    halves.Timeout();
+    for (const TerminalEvent& event : Collect(halves))
+      got.push_back(event);
+    ExpectSame(got, expected);
   }
   return 0;
 }

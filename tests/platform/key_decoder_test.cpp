@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,7 +215,6 @@ TEST(KeyDecoder, EscapeAndAltKeys) {
   CheckCases({
       {"\x1b", {"1B"}, true},
       {"\x1b\x1b", {"1B", "1B"}, true},
-      {"\x1b\x1b[A", {"1B", "00:48"}},
       {"\x1b"
        "a",
        {"00:1E"}},
@@ -241,6 +241,84 @@ TEST(KeyDecoder, EscapeAndAltKeys) {
       {"\x1b\x03", {"1B", "03"}},  // Esc, then Ctrl-C: never lost
       {"\x1b\xc3\xa9x", {"78"}},
   });
+}
+
+TEST(KeyDecoder, AnEscapeBeforeASequenceIsAltWithItsKey) {
+  // PuTTY, rxvt and the Linux console send Alt with a special key as ESC
+  // and the key's own sequence.
+  CheckCases({
+      {"\x1b\x1b[A", {"00:98"}},                // Alt-Up
+      {"\x1b\x1b[D", {"00:9B"}},                // Alt-Left
+      {"\x1b\x1bOA", {"00:98"}},                // Alt-Up, application cursor keys
+      {"\x1b\x1bOP", {"00:68"}},                // Alt-F1
+      {"\x1b\x1b[11~", {"00:68"}},              // Alt-F1, rxvt
+      {"\x1b\x1b[[A", {"00:68"}},               // Alt-F1, the Linux console
+      {"\x1b\x1b[21~", {"00:71"}},              // Alt-F10
+      {"\x1b\x1b[5~", {"00:99"}},               // Alt-PgUp
+      {"\x1b\x1b[7^", {"00:97"}},               // rxvt's Ctrl-Home: Alt wins
+      {"\x1b\x1b[1;5A", {"00:98"}},             // Ctrl-Up: Alt wins
+      {"\x1b\x1bOM", {"00:1C"}},                // Alt-Enter on the keypad
+      {"\x1b\x1b[A\x1b[A", {"00:98", "00:48"}},  // the prefix goes with one key
+      {"\x1b\x1b", {"1B", "1B"}, true},           // Esc twice
+      {"\x1b\x1b\x1b", {"1B", "1B", "1B"}, true},
+      {"\x1b\x1b"
+       "a",
+       {"1B", "00:1E"}},  // Esc, then Alt-A
+      {"\x1b\x1bx\x1b", {"1B", "00:2D", "1B"}, true},
+      {"\x1b\x1b[", {"1B", "00:1A"}, true},  // no sequence came: Esc, Alt-[
+      {"\x1b\x1b[1;", {"1B"}, true},         // unfinished: Esc, the rest dropped
+      {"\x1b\x1b[<0;3;4M", {"1B", "mouse b0 press 3,4"}},  // Esc, then a click
+      {"\x1b\x1b[Ix", {"1B", "78"}},                      // Esc, a focus report
+      {"\x1b\x1b[1\r", {"1B", "0D"}},                     // broken off
+      {"\x1b\x1b[" + std::string(100, '1') + "Ax", {"1B", "78"}},
+  });
+}
+
+TEST(KeyDecoder, ATimeoutOfItsOwnForEachKindOfWait) {
+  struct Wait {
+    std::string bytes;
+    std::optional<int> ms;
+  };
+  const std::optional<int> none;
+  const int escape = KeyDecoder::EscapeTimeoutMs;
+  const int sequence = KeyDecoder::SequenceTimeoutMs;
+  EXPECT_EQ(escape, 25);
+  EXPECT_EQ(sequence, 500);
+  for (const Wait& w : std::vector<Wait>{
+           {"", none},
+           {"a", none},
+           {"\x1b[A", none},
+           {"\x1b", escape},
+           {"\x1b\x1b", escape},
+           {"\x1bX", none},
+           {"\x1b\xc3", escape},  // Alt with a character that is not all there
+           {"\x1b[", sequence},
+           {"\x1bO", sequence},
+           {"\x1b[<35;10", sequence},
+           {"\x1b\x1b[", sequence},
+           {"\x1b\x1bO1;", sequence},
+           {"\xe2\x94", sequence},
+           {"\x1b[" + std::string(80, '1'), sequence},  // swallowed to its end
+       }) {
+    KeyDecoder decoder;
+    Feed(decoder, w.bytes);
+    EXPECT_EQ(decoder.TimeoutMs(), w.ms) << Printable(w.bytes);
+    EXPECT_EQ(decoder.Pending(), w.ms.has_value()) << Printable(w.bytes);
+  }
+}
+
+TEST(KeyDecoder, ASequenceSplitBeforeItsTimeoutIsOneEvent) {
+  // A slow link splits a mouse report; the parts arrive within the
+  // sequence timeout, so no Timeout() comes between them.
+  const std::string report = "\x1b[<35;10;5M";
+  for (std::size_t split = 2; split < report.size(); ++split) {
+    KeyDecoder decoder;
+    Feed(decoder, report.substr(0, split));
+    EXPECT_EQ(decoder.TimeoutMs(), KeyDecoder::SequenceTimeoutMs) << split;
+    EXPECT_EQ(Drain(decoder), List{});
+    Feed(decoder, report.substr(split));
+    EXPECT_EQ(Drain(decoder), List{"mouse b3 motion 10,5"}) << split;
+  }
 }
 
 TEST(KeyDecoder, TheTimeoutDecidesALoneEscape) {

@@ -27,6 +27,62 @@ bool IsSequenceFinal(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || c == '$';
 }
 
+// How far an escape sequence ("ESC [ ..." or "ESC O ...") at the start of
+// a text runs, decided by its bytes alone, so that the answer is the same
+// however the bytes arrive.
+struct SequenceExtent {
+  enum class Status : std::uint8_t {
+    NeedMore,  // no final byte yet
+    Complete,  // length: up to and with the final byte
+    Broken,    // length: the bytes before the one that is no part of it
+    Overlong,  // length: MaxSequenceLength; the rest is swallowed to its end
+  };
+  Status status;
+  std::size_t length;
+};
+
+// Pre: text starts with ESC and '[' or 'O'.
+SequenceExtent MeasureSequence(std::string_view text) {
+  using Status = SequenceExtent::Status;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() == 2) return {Status::NeedMore, 2};
+  if (text[1] == '[' && text[2] == '[') {
+    // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
+    if (text.size() == 3) return {Status::NeedMore, 3};
+    return IsSequenceFinal(byte(3)) ? SequenceExtent{Status::Complete, 4}
+                                    : SequenceExtent{Status::Broken, 3};
+  }
+  if (text[1] == '[' && text[2] == 'M') {
+    // "ESC [ M" and three raw bytes: the old mouse encoding, sent by a
+    // terminal that does not know SGR reports. It is swallowed whole, so
+    // that its bytes never read as typing.
+    constexpr std::size_t length = 6;
+    return text.size() < length ? SequenceExtent{Status::NeedMore, text.size()}
+                                : SequenceExtent{Status::Complete, length};
+  }
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (i == MaxSequenceLength) return {Status::Overlong, i};
+    const unsigned char c = byte(i);
+    if (IsSequenceBody(c)) continue;
+    if (!IsSequenceFinal(c)) return {Status::Broken, i};
+    return {Status::Complete, i + 1};
+  }
+  return {Status::NeedMore, text.size()};
+}
+
+// The meaning of a complete sequence, with the xterm modifier bits mods
+// added to those it carries itself.
+std::optional<TerminalEvent> InterpretSequence(std::string_view sequence, int mods) {
+  if (sequence[1] == '[' && sequence[2] == '[') {
+    return detail::InterpretLinuxFunctionKey(sequence[3], mods);
+  }
+  if (sequence[1] == '[' && sequence[2] == 'M') return std::nullopt;  // an X10 mouse report
+  const std::string_view body = sequence.substr(2, sequence.size() - 3);
+  const char final = sequence.back();
+  return sequence[1] == '[' ? detail::InterpretCsi(body, final, mods)
+                            : detail::InterpretSs3(body, final, mods);
+}
+
 bool Acceptable(const TerminfoKey& key) {
   // Only escape sequences: a terminfo string of plain characters would
   // swallow typing, and the control keys are decoded the same everywhere.
@@ -56,6 +112,18 @@ std::optional<TerminalEvent> KeyDecoder::Next() {
 
 bool KeyDecoder::Pending() const {
   return !buffer_.empty() || skipping_;
+}
+
+std::optional<int> KeyDecoder::TimeoutMs() const {
+  if (skipping_) return SequenceTimeoutMs;
+  if (buffer_.empty()) return std::nullopt;
+  if (buffer_[0] != Esc) return SequenceTimeoutMs;  // a part of a UTF-8 character
+  // An ESC that may be Alt's prefix of another ESC sequence counts with it.
+  const std::size_t next = buffer_.size() > 1 && buffer_[1] == Esc ? 2 : 1;
+  if (next < buffer_.size() && (buffer_[next] == '[' || buffer_[next] == 'O')) {
+    return SequenceTimeoutMs;
+  }
+  return EscapeTimeoutMs;
 }
 
 void KeyDecoder::Timeout() {
@@ -140,13 +208,8 @@ std::size_t KeyDecoder::DecodeEscape(bool timed_out) {
     return 1;
   }
   const std::uint8_t second = Byte(1);
-  if (second == '[') return DecodeCsi(timed_out);
-  if (second == 'O') return DecodeSs3(timed_out);
-  if (second == Esc) {
-    // Esc pressed twice: the first is Esc, the second starts afresh.
-    PushKey(Esc, 0);
-    return 1;
-  }
+  if (second == '[' || second == 'O') return DecodeSequence(timed_out);
+  if (second == Esc) return DecodeEscapePrefixed(timed_out);
   return DecodeAlt(timed_out);
 }
 
@@ -208,68 +271,54 @@ std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
   return 2;
 }
 
-std::size_t KeyDecoder::DecodeCsi(bool timed_out) {
-  if (pending_.size() == 2) {
+std::size_t KeyDecoder::DecodeSequence(bool timed_out) {
+  using Status = SequenceExtent::Status;
+  const SequenceExtent extent = MeasureSequence(pending_);
+  switch (extent.status) {
+    case Status::NeedMore:
+      if (!timed_out) return 0;
+      if (extent.length == 2) {
+        PushKey(0, *keys::AltScan(static_cast<char>(Byte(1))));  // "ESC [" alone is Alt-[
+        return 2;
+      }
+      return pending_.size();  // unfinished: dropped
+    case Status::Broken:
+      return extent.length;  // the byte that broke it off is decoded afresh
+    case Status::Overlong:
+      skipping_ = true;
+      return extent.length;
+    case Status::Complete:
+      break;
+  }
+  Push(InterpretSequence(pending_.substr(0, extent.length), 0));
+  return extent.length;
+}
+
+std::size_t KeyDecoder::DecodeEscapePrefixed(bool timed_out) {
+  // Terminals that send Alt as an ESC prefix (PuTTY, rxvt, the Linux
+  // console) send Alt with a special key as ESC and the key's sequence.
+  // Anything else after the first ESC makes it Esc, and the rest is
+  // decoded afresh: ESC ESC is Esc twice.
+  const std::string_view inner = pending_.substr(1);
+  if (inner.size() == 1) {
     if (!timed_out) return 0;
-    PushKey(0, *keys::AltScan('['));  // ESC [ alone is Alt-[
-    return 2;
+    PushKey(Esc, 0);
+    return 1;
   }
-  if (Byte(2) == '[') return DecodeLinuxFunctionKey(timed_out);
-  for (std::size_t i = 2; i < pending_.size(); ++i) {
-    if (i == MaxSequenceLength) return Overlong(i);
-    const std::uint8_t c = Byte(i);
-    if (IsSequenceBody(c)) continue;
-    if (!IsSequenceFinal(c)) return i;  // broken off: c is decoded afresh
-    if (c == 'M' && i == 2) return DecodeX10Mouse(timed_out);
-    Push(detail::InterpretCsi(pending_.substr(2, i - 2), static_cast<char>(c)));
-    return i + 1;
+  if (inner[1] == '[' || inner[1] == 'O') {
+    const SequenceExtent extent = MeasureSequence(inner);
+    if (extent.status == SequenceExtent::Status::NeedMore && !timed_out) return 0;
+    if (extent.status == SequenceExtent::Status::Complete) {
+      const std::optional<TerminalEvent> event =
+          InterpretSequence(inner.substr(0, extent.length), keys::ModAlt);
+      if (event && event->kind == TerminalEvent::Kind::Key) {
+        events_.push_back(*event);
+        return 1 + extent.length;
+      }
+    }
   }
-  return Unfinished(timed_out);
-}
-
-std::size_t KeyDecoder::DecodeSs3(bool timed_out) {
-  if (pending_.size() == 2) {
-    if (!timed_out) return 0;
-    PushKey(0, *keys::AltScan('O'));  // ESC O alone is Alt-O
-    return 2;
-  }
-  for (std::size_t i = 2; i < pending_.size(); ++i) {
-    if (i == MaxSequenceLength) return Overlong(i);
-    const std::uint8_t c = Byte(i);
-    if (IsSequenceBody(c)) continue;
-    if (!IsSequenceFinal(c)) return i;
-    Push(detail::InterpretSs3(pending_.substr(2, i - 2), static_cast<char>(c)));
-    return i + 1;
-  }
-  return Unfinished(timed_out);
-}
-
-std::size_t KeyDecoder::DecodeLinuxFunctionKey(bool timed_out) {
-  if (pending_.size() == 3) return timed_out ? 3 : 0;
-  const std::uint8_t final = Byte(3);
-  if (!IsSequenceFinal(final)) return 3;
-  Push(detail::InterpretLinuxFunctionKey(static_cast<char>(final)));
-  return 4;
-}
-
-std::size_t KeyDecoder::DecodeX10Mouse(bool timed_out) {
-  // "ESC [ M" and three raw bytes: the old mouse encoding, sent by a
-  // terminal that does not know SGR reports. It is swallowed whole, so
-  // that its bytes never read as typing.
-  constexpr std::size_t length = 6;
-  if (pending_.size() < length) return timed_out ? pending_.size() : 0;
-  return length;
-}
-
-std::size_t KeyDecoder::Unfinished(bool timed_out) {
-  return timed_out ? pending_.size() : 0;
-}
-
-std::size_t KeyDecoder::Overlong(std::size_t length) {
-  // Decided by its length alone, so that the answer is the same however
-  // the bytes arrive.
-  skipping_ = true;
-  return length;
+  PushKey(Esc, 0);
+  return 1;
 }
 
 void KeyDecoder::Push(std::optional<TerminalEvent> event) {

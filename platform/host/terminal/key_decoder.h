@@ -1,7 +1,11 @@
 #pragma once
 // The terminal's key decoder: the bytes read from the tty in, PC keystrokes
 // and mouse reports out. Pure: it owns no file descriptor and no clock; the
-// host feeds it bytes and tells it when a short silence has passed.
+// host feeds it bytes and tells it when a silence of TimeoutMs() has passed.
+//
+// Worked examples: "ESC [ A" is Up; "ESC ESC [ A" (Alt-Up as PuTTY and rxvt
+// send it) is Alt-Up; "ESC ESC" then silence is Esc, Esc; "ESC [ < 3 5 ; 1 0"
+// waits up to SequenceTimeoutMs for the rest of its mouse report.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,12 +52,21 @@ class KeyDecoder {
   // The next complete event, in the order the bytes came.
   [[nodiscard]] std::optional<TerminalEvent> Next();
   // True while bytes wait that may be the start of a longer sequence (a lone
-  // ESC, an unfinished CSI or UTF-8 character). The host calls Timeout()
-  // after about 25 ms of silence.
+  // ESC, an unfinished CSI or UTF-8 character).
   [[nodiscard]] bool Pending() const;
+  // How long a silence decides what waits: EscapeTimeoutMs for an ESC that
+  // may be the Esc key (alone, twice, or before a character that is no
+  // sequence introducer); SequenceTimeoutMs once "ESC [" or "ESC O" (or a
+  // part of a UTF-8 character) has arrived, since those bytes are no key
+  // of their own and a slow link may split a sequence anywhere; nothing
+  // when nothing waits.
+  [[nodiscard]] std::optional<int> TimeoutMs() const;
   // Silence: what waits is decided as it stands (a lone ESC becomes Esc, an
   // unfinished sequence is dropped).
   void Timeout();
+
+  static constexpr int EscapeTimeoutMs = 25;
+  static constexpr int SequenceTimeoutMs = 500;
 
  private:
   // Decodes as much of pending_ as forms complete events.
@@ -64,12 +77,10 @@ class KeyDecoder {
   [[nodiscard]] std::size_t DecodeOne(bool timed_out);
   [[nodiscard]] std::size_t DecodeEscape(bool timed_out);
   [[nodiscard]] std::size_t DecodeAlt(bool timed_out);
-  [[nodiscard]] std::size_t DecodeCsi(bool timed_out);
-  [[nodiscard]] std::size_t DecodeSs3(bool timed_out);
-  [[nodiscard]] std::size_t DecodeLinuxFunctionKey(bool timed_out);
-  [[nodiscard]] std::size_t DecodeX10Mouse(bool timed_out);
-  [[nodiscard]] std::size_t Unfinished(bool timed_out);
-  [[nodiscard]] std::size_t Overlong(std::size_t length);
+  // "ESC [ ..." and "ESC O ...".
+  [[nodiscard]] std::size_t DecodeSequence(bool timed_out);
+  // "ESC ESC ...": Alt with the key of a complete sequence, else Esc.
+  [[nodiscard]] std::size_t DecodeEscapePrefixed(bool timed_out);
   // nullopt: no terminfo string decides; 0: one may still match.
   [[nodiscard]] std::optional<std::size_t> MatchTerminfo(bool timed_out);
   void SkipOverlong();

@@ -58,7 +58,8 @@ TerminalEvent KeyEvent(Keystroke key) {
 }
 
 template <typename Table>
-std::optional<TerminalEvent> FinalKeyEvent(const Table& table, const Params& params, char final) {
+std::optional<TerminalEvent> FinalKeyEvent(const Table& table, const Params& params, char final,
+                                           int held) {
   for (const auto& entry : table) {
     if (entry.final != final) continue;
     if (params.count >= 2 && params.Get(0, 1) != 1) return std::nullopt;
@@ -66,7 +67,7 @@ std::optional<TerminalEvent> FinalKeyEvent(const Table& table, const Params& par
     // always 1); SS3 keys of old xterms carry them alone ("SS3 5 P").
     const int mods =
         params.count >= 2 ? ModifierBits(params.Get(1, 1)) : ModifierBits(params.Get(0, 1));
-    return KeyEvent(ModifiedKey(entry.key, entry.mods | mods));
+    return KeyEvent(ModifiedKey(entry.key, entry.mods | mods | held));
   }
   return std::nullopt;
 }
@@ -159,12 +160,12 @@ std::optional<TerminalEvent> ModifiedCharacterEvent(int code, int mods) {
   return KeyEvent(*key);
 }
 
-std::optional<TerminalEvent> TildeKeyEvent(const Params& params, char final) {
+std::optional<TerminalEvent> TildeKeyEvent(const Params& params, char final, int held) {
   const int number = params.Get(0, -1);
   if (number == 27 && params.count == 3 && final == '~') {
-    return ModifiedCharacterEvent(params.Get(2, -1), ModifierBits(params.Get(1, 1)));
+    return ModifiedCharacterEvent(params.Get(2, -1), ModifierBits(params.Get(1, 1)) | held);
   }
-  const int mods = RxvtFinalMods(final) | ModifierBits(params.Get(1, 1));
+  const int mods = RxvtFinalMods(final) | ModifierBits(params.Get(1, 1)) | held;
   for (const auto& entry : keys::TildeKeys) {
     if (entry.number == number) return KeyEvent(ModifiedKey(entry.key, entry.mods | mods));
   }
@@ -186,34 +187,37 @@ Keystroke ModifiedKey(NamedKey key, int mods) {
   return Keystroke{0, scan};
 }
 
-std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final) {
+std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final, int mods) {
   if (!params.empty() && params[0] == '<') return InterpretSgrMouse(params.substr(1), final);
   const std::optional<Params> parsed = ParseParams(params);
   if (!parsed) return std::nullopt;
-  if (final == '~' || RxvtFinalMods(final) != 0) return TildeKeyEvent(*parsed, final);
+  if (final == '~' || RxvtFinalMods(final) != 0) return TildeKeyEvent(*parsed, final, mods);
   if (final == 'u') {
-    return ModifiedCharacterEvent(parsed->Get(0, -1), ModifierBits(parsed->Get(1, 1)));
+    return ModifiedCharacterEvent(parsed->Get(0, -1), ModifierBits(parsed->Get(1, 1)) | mods);
   }
-  return FinalKeyEvent(keys::CsiFinalKeys, *parsed, final);
+  return FinalKeyEvent(keys::CsiFinalKeys, *parsed, final, mods);
 }
 
-std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final) {
+std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final, int mods) {
   const std::optional<Params> parsed = ParseParams(params);
   if (!parsed) return std::nullopt;
   if (parsed->count == 0) {
     for (const auto& entry : keys::KeypadKeys) {
-      if (entry.final == final) {
-        return KeyEvent(Keystroke{static_cast<std::uint8_t>(entry.character), 0});
-      }
+      if (entry.final != final) continue;
+      // With a modifier held the keypad is no character key: only its
+      // Enter has a PC code then (Alt-Enter).
+      if (mods == 0) return KeyEvent(Keystroke{static_cast<std::uint8_t>(entry.character), 0});
+      if (entry.character == '\r') return ModifiedCharacterEvent('\r', mods);
+      return std::nullopt;
     }
   }
-  return FinalKeyEvent(keys::Ss3FinalKeys, *parsed, final);
+  return FinalKeyEvent(keys::Ss3FinalKeys, *parsed, final, mods);
 }
 
-std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final) {
+std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final, int mods) {
   if (final < keys::LinuxF1Final || final > keys::LinuxF5Final) return std::nullopt;
   const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (final - 'A'));
-  return KeyEvent(ModifiedKey(key, 0));
+  return KeyEvent(ModifiedKey(key, mods));
 }
 
 std::optional<TerminalEvent> InterpretSgrMouse(std::string_view params, char final) {

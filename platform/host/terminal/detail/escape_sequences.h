@@ -16,14 +16,17 @@ namespace quento::detail {
 [[nodiscard]] Keystroke ModifiedKey(keys::NamedKey key, int mods);
 
 // "ESC [ params final": params are the bytes between "[" and the final byte
-// (parameters, private markers and intermediates).
-[[nodiscard]] std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final);
+// (parameters, private markers and intermediates). mods: modifier bits
+// held besides those the sequence carries (keys::ModAlt for an ESC prefix).
+[[nodiscard]] std::optional<TerminalEvent> InterpretCsi(std::string_view params, char final,
+                                                        int mods = 0);
 
 // "ESC O params final".
-[[nodiscard]] std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final);
+[[nodiscard]] std::optional<TerminalEvent> InterpretSs3(std::string_view params, char final,
+                                                        int mods = 0);
 
 // "ESC [ [ final": the Linux console's F1-F5.
-[[nodiscard]] std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final);
+[[nodiscard]] std::optional<TerminalEvent> InterpretLinuxFunctionKey(char final, int mods = 0);
 
 // "ESC [ < b ; x ; y M" (or m): an SGR 1006 mouse report. Nothing for
 // reports the PC mouse cannot give (horizontal wheel, extra buttons).
