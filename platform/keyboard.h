@@ -15,8 +15,9 @@ struct Keystroke {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // INT 16h AH=01h: a keystroke is waiting. The host may block for a few
-  // milliseconds before it answers no, so that polling never spins.
+  // INT 16h AH=01h: a keystroke is waiting. The host may block until there
+  // is input before it answers (no: the mouse has something to tell), so
+  // that polling never spins.
   [[nodiscard]] virtual bool KeyAvailable() { return false; }
   // INT 16h AH=00h: waits for a keystroke and takes it.
   [[nodiscard]] virtual Keystroke ReadKeystroke() { return {}; }

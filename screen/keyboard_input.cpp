@@ -98,7 +98,7 @@ std::uint8_t KeyboardInput::ReadKey() {
 
 KeyCode KeyboardInput::GetKey() {
   if (MousePresent) SetMousePos(kCentreCol, kCentreRow);
-  // The host's KeyAvailable blocks for a few milliseconds before it answers
+  // The host's KeyAvailable blocks until there is input before it answers
   // no, so this loop waits without spinning.
   std::optional<KeyCode> mouse_code;
   for (;;) {

@@ -213,9 +213,9 @@ TEST_F(TerminalHostE2E, GarbageInputIsSurvived) {
   s.Send(PtySession::MouseReport(35, 40, 13, true));
   s.Pump(300);
   s.Send("q");
-  // Each key read shows a frame first: a sanitized build takes a while
-  // for the thousands of keys in the garbage.
-  EXPECT_EQ(s.WaitForExit(20s), 0) << s.ScreenText();
+  // Each key read shows a frame first, and each click in the garbage is
+  // read in its turn with its 200 ms pause: this takes a while.
+  EXPECT_EQ(s.WaitForExit(40s), 0) << s.ScreenText();
   ExpectSaneTerminal(s);
 }
 

@@ -179,16 +179,58 @@ void Feed(detail::TerminalInput& input, std::string_view bytes) {
 TEST(TerminalInput, QueuesKeysInOrderAndPassesMouseReports) {
   detail::TerminalInput input({}, 25);
   Feed(input, "a\x1b[A\x1b[<0;10;5M\r");
-  EXPECT_TRUE(input.TakeMouseActivity());
-  EXPECT_FALSE(input.TakeMouseActivity());
   std::vector<std::pair<int, int>> keys;
   while (const auto key = input.TakeKey())
     keys.emplace_back(key->character, key->scan);
-  ASSERT_EQ(keys.size(), 3U);
+  ASSERT_EQ(keys.size(), 2U);
   EXPECT_EQ(keys[0].first, 'a');
   EXPECT_EQ(keys[1], (std::pair<int, int>{0, 0x48}));
-  EXPECT_EQ(keys[2].first, 13);
+  // The click is next: Enter waits behind it until the mouse has taken it.
+  EXPECT_FALSE(input.HasKey());
+  EXPECT_TRUE(input.MouseHasNews());
+  input.ApplyMouseReports();
+  EXPECT_FALSE(input.MouseHasNews());
   EXPECT_EQ(input.mouse().PressCount(0), 1);
+  ASSERT_TRUE(input.HasKey());
+  EXPECT_EQ(input.TakeKey()->character, 13);
+}
+
+TEST(TerminalInput, AMouseReportTakesEffectOnlyOnceTheKeysBeforeItAreTaken) {
+  // "Right Right click" and "ab click" in one read each.
+  struct Case {
+    std::string bytes;
+    int keys_before_click;
+  };
+  const std::string click = "\x1b[<0;40;13M\x1b[<0;40;13m";
+  for (const Case& c : std::vector<Case>{{"\x1b[C\x1b[C" + click, 2},
+                                         {"ab" + click, 2},
+                                         {click + "ab", 0},
+                                         {"a" + click + "b", 1}}) {
+    detail::TerminalInput input({}, 25);
+    Feed(input, c.bytes);
+    for (int k = 0; k < c.keys_before_click; ++k) {
+      input.ApplyMouseReports();  // the key reader looks at the mouse first
+      EXPECT_EQ(input.mouse().ReadState().buttons, 0) << k;
+      ASSERT_TRUE(input.TakeKey()) << k;
+    }
+    EXPECT_FALSE(input.HasKey());
+    input.ApplyMouseReports();
+    EXPECT_EQ(input.mouse().ReadState().buttons, 1);
+  }
+}
+
+TEST(TerminalInput, PointerMovementsInARowAreMergedAndMoveAsFar) {
+  detail::TerminalInput input({}, 25);
+  Feed(input, "\x1b[<35;40;13M");
+  input.ApplyMouseReports();
+  input.mouse().SetPosition(320, 100);
+  std::string moves;
+  for (int col = 41; col <= 45; ++col)
+    moves += "\x1b[<35;" + std::to_string(col) + ";13M";
+  Feed(input, "x" + moves);
+  ASSERT_TRUE(input.TakeKey());
+  input.ApplyMouseReports();
+  EXPECT_EQ(input.mouse().ReadState().x, 320 + 5 * 8);
 }
 
 TEST(TerminalInput, LoneEscapeWaitsForTheTimeout) {
@@ -226,11 +268,11 @@ TEST(TerminalInput, CtrlZAsksForASuspendAndIsNoKey) {
 
 TEST(TerminalInput, QueueIsBounded) {
   detail::TerminalInput input({}, 25);
-  Feed(input, std::string(detail::TerminalInput::MaxQueuedKeys + 100, 'x'));
+  Feed(input, std::string(detail::TerminalInput::MaxQueuedEvents + 100, 'x'));
   std::size_t count = 0;
   while (input.TakeKey())
     ++count;
-  EXPECT_EQ(count, detail::TerminalInput::MaxQueuedKeys);
+  EXPECT_EQ(count, detail::TerminalInput::MaxQueuedEvents);
 }
 
 TEST(TerminalProfile, ColourDepth) {

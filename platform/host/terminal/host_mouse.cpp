@@ -87,6 +87,16 @@ std::uint16_t HostMouse::PressCount(std::uint16_t button) {
   return count;
 }
 
+bool HostMouse::Held(int terminal_button) const {
+  const int button = DosButton(terminal_button);
+  return button >= 0 && held_[static_cast<std::size_t>(button)];
+}
+
+void HostMouse::LetGo(int terminal_button) {
+  const int button = DosButton(terminal_button);
+  if (button >= 0) Release(button);
+}
+
 void HostMouse::MoveBy(int dx, int dy) {
   x_ = std::clamp(x_ + dx, 0, max_x_);
   y_ = std::clamp(y_ + dy, 0, max_y_);

@@ -43,6 +43,11 @@ class HostMouse {
   // released since the last reading (so a quick click is never lost). One
   // wheel notch still pending is applied first.
   [[nodiscard]] MouseReading ReadState();
+  // The terminal's button (0 left, 2 right) is held down; LetGo releases it.
+  [[nodiscard]] bool Held(int terminal_button) const;
+  void LetGo(int terminal_button);
+  // A wheel notch waits to be applied by the next ReadState.
+  [[nodiscard]] bool HasPendingNotches() const { return pending_notches_ != 0; }
   // AX=0004h, clamped to the virtual screen.
   void SetPosition(std::uint16_t x, std::uint16_t y);
   // AX=0005h: presses of button (0 left, 1 right) since the last call;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -117,19 +118,33 @@ std::uint8_t HostTerminal::VideoMode() {
 }
 
 void HostTerminal::PageWritten() {
-  page_changed_ = true;
-  PresentIfDue();
+  const auto now = std::chrono::steady_clock::now();
+  if (!frames_started_) {
+    // The first frame waits a frame interval from the first drawing, so
+    // that it shows a whole screen rather than its first box.
+    frames_started_ = true;
+    last_frame_ = now;
+  }
+  if (page_changed_ && now - last_frame_ >= FrameInterval) PresentPage(drawn_);
+  page_changed_ = true;  // this operation's change goes with a later frame
+  constexpr std::size_t PageBytes = PageRows * ScreenColumns * 2;
+  std::copy_n(page_.bytes.begin(), PageBytes, drawn_.bytes.begin());
 }
 
 void HostTerminal::PresentIfDue() {
+  // Called between drawing operations: the page itself is a whole state.
   if (page_changed_ && std::chrono::steady_clock::now() - last_frame_ >= FrameInterval) Present();
 }
 
 void HostTerminal::Present() {
+  PresentPage(page_);
+}
+
+void HostTerminal::PresentPage(const TextPage& page) {
   Pump();
   ServiceSignals();
   if (!active_ && !SetUp()) return;
-  const std::string frame = presenter_.Render(page_, PageRows, Monochrome(), Cursor(), size_);
+  const std::string frame = presenter_.Render(page, PageRows, Monochrome(), Cursor(), size_);
   if (!frame.empty()) (void)tty_->WriteAll(frame);
   last_frame_ = std::chrono::steady_clock::now();
   page_changed_ = false;
@@ -205,28 +220,38 @@ void HostTerminal::Sleep(unsigned ms) {
 // The keyboard, the mouse, and the waits.
 
 bool HostTerminal::KeyAvailable() {
-  Present();
-  if (input_.HasKey()) return true;
-  WaitForInput(IdleWaitMs);
-  return input_.HasKey();
+  for (;;) {
+    Present();
+    if (input_.HasKey()) return true;
+    if (input_.MouseHasNews()) {
+      if (profile_.mouse) return false;
+      input_.ApplyMouseReports();  // no mouse was offered: stray reports are noise
+      continue;
+    }
+    WaitForInput();
+  }
 }
 
 Keystroke HostTerminal::ReadKeystroke() {
   for (;;) {
     Present();
+    // Mouse reports made before the key are the mouse's before it is taken.
+    input_.ApplyMouseReports();
     if (const std::optional<Keystroke> key = input_.TakeKey()) return *key;
-    WaitForInput(-1);
+    WaitForInput();
   }
 }
 
 std::uint16_t HostTerminal::Reset() {
   if (!profile_.mouse) return 0;
   Pump();
+  input_.ApplyMouseReports();
   return input_.mouse().Reset();
 }
 
 MouseReading HostTerminal::ReadState() {
   Pump();
+  input_.ApplyMouseReports();
   return input_.mouse().ReadState();
 }
 
@@ -236,6 +261,7 @@ void HostTerminal::SetPosition(std::uint16_t x, std::uint16_t y) {
 
 std::uint16_t HostTerminal::PressCount(std::uint16_t button) {
   Pump();
+  input_.ApplyMouseReports();
   return input_.mouse().PressCount(button);
 }
 
@@ -243,7 +269,10 @@ void HostTerminal::Pump() {
   if (!active_) return;
   read_buffer_.clear();
   const bool open = tty_->ReadAvailable(read_buffer_);
-  if (!read_buffer_.empty()) input_.Feed(read_buffer_);
+  if (!read_buffer_.empty()) {
+    input_.Feed(read_buffer_);
+    last_input_ = std::chrono::steady_clock::now();
+  }
   if (input_.BreakSeen()) Break();
   while (input_.TakeSuspend()) {
     SuspendProcess();  // returns after the resume, the terminal set up again
@@ -252,13 +281,18 @@ void HostTerminal::Pump() {
   if (!open) HangUp();
 }
 
-void HostTerminal::WaitForInput(int timeout_ms) {
+void HostTerminal::WaitForInput() {
   // A terminal that can no longer be set up is gone: waiting on it would spin.
   if (!active_ && !SetUp()) HangUp();
-  const bool pending = input_.Pending();
-  const int wait = pending ? EscapeTimeoutMs : timeout_ms;
-  const Tty::Ready ready = tty_->Wait(wait, SignalWakeFd());
-  if (ready == Tty::Ready::Timeout && pending) input_.Timeout();
+  int wait_ms = -1;  // nothing unfinished: no timeout, no wake-ups
+  if (const std::optional<int> timeout = input_.TimeoutMs()) {
+    const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - last_input_);
+    wait_ms = *timeout - static_cast<int>(std::min<std::int64_t>(silence.count(), *timeout));
+  }
+  if (wait_ms == 0 || tty_->Wait(wait_ms, SignalWakeFd()) == Tty::Ready::Timeout) {
+    if (wait_ms >= 0) input_.Timeout();
+  }
   Pump();
   ServiceSignals();
 }

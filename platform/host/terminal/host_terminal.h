@@ -51,7 +51,11 @@ class HostTerminal final : public VideoAdapter,
   HostTerminal& operator=(const HostTerminal&) = delete;
 
   // The display: mode 3 with colours, 7 without; the VGA answers (so no
-  // retrace waits). The page is shown when >= 16 ms passed since the last frame.
+  // retrace waits). A frame is due 16 ms after the last one (the first, 16 ms
+  // after the first drawing); the drawing operation that finds it due shows
+  // the page as it stood before that operation, so that a frame never falls
+  // between two operations of one update made in a row (a row cleared and
+  // its new text).
   [[nodiscard]] TextPage& Page() override { return page_; }
   [[nodiscard]] std::uint8_t VideoMode() override;
   void PageWritten() override;
@@ -69,8 +73,10 @@ class HostTerminal final : public VideoAdapter,
   [[nodiscard]] std::uint8_t WindowLastRow() override { return PageRows - 1; }
   void ResetMode(std::uint16_t mode) override;
 
-  // KeyAvailable shows the page and waits up to IdleWaitMs for input;
-  // ReadKeystroke shows it and waits as long as it takes.
+  // KeyAvailable shows the page and waits, in one poll() without a timeout
+  // when no escape sequence is unfinished, until a keystroke is there (true)
+  // or the mouse has news (false: the key reader polls the mouse, then asks
+  // again). ReadKeystroke shows the page and waits as long as it takes.
   [[nodiscard]] bool KeyAvailable() override;
   [[nodiscard]] Keystroke ReadKeystroke() override;
 
@@ -103,8 +109,6 @@ class HostTerminal final : public VideoAdapter,
   [[nodiscard]] const TerminalProfile& profile() const { return profile_; }
 
   static constexpr int PageRows = 25;
-  static constexpr int IdleWaitMs = 30;
-  static constexpr int EscapeTimeoutMs = 25;
   static constexpr std::chrono::milliseconds FrameInterval{16};
 
  private:
@@ -114,9 +118,11 @@ class HostTerminal final : public VideoAdapter,
   // Reads what the terminal has sent, without waiting; acts on Ctrl-C,
   // Ctrl-Z and a hang-up.
   void Pump();
-  // Waits for input up to timeout_ms (-1: no limit; the escape timeout when
-  // a sequence is unfinished), then pumps.
-  void WaitForInput(int timeout_ms);
+  // Waits for input, a signal, or the end of the silence that decides an
+  // unfinished sequence, then pumps.
+  void WaitForInput();
+  // Shows page (the text page, or its copy as the last drawing left it).
+  void PresentPage(const TextPage& page);
   // Resize and resume: a full repaint at the new size.
   void ServiceSignals();
   void Sleep(unsigned ms);
@@ -136,7 +142,10 @@ class HostTerminal final : public VideoAdapter,
   bool active_ = false;
   TerminalSize size_{};
   std::chrono::steady_clock::time_point last_frame_{};
-  bool page_changed_ = false;  // PageWritten since the last frame
+  bool frames_started_ = false;  // the first drawing has started the frame clock
+  bool page_changed_ = false;    // PageWritten since the last frame
+  TextPage drawn_{};             // the page as the last drawing operation left it
+  std::chrono::steady_clock::time_point last_input_{};  // bytes last read
   std::uint8_t cursor_row_ = 0;
   std::uint8_t cursor_column_ = 0;
   std::uint16_t cursor_type_ = 0x0607;
