@@ -21,6 +21,13 @@ constexpr unsigned kButtonPauseMs = 200;
 constexpr std::uint16_t kLeftButton = 0;
 constexpr std::uint16_t kRightButton = 1;
 
+// F11, F12 and their Shift, Ctrl and Alt forms (scan codes 85h-8Ch): only
+// the extended keyboard service delivers them, so they never reach GetKey,
+// and Alt-F11 can never pass for Alt-W.
+bool IsF11F12Family(const Keystroke& k) {
+  return k.character == 0 && k.scan >= 0x85 && k.scan <= 0x8C;
+}
+
 }  // namespace
 
 void KeyboardInput::Start() {
@@ -79,7 +86,26 @@ std::optional<KeyCode> KeyboardInput::PollMouse() {
 }
 
 bool KeyboardInput::KeyWaiting() {
-  return scan_pending_ || keyboard_.KeyAvailable();
+  if (scan_pending_ || ahead_) return true;
+  while (keyboard_.KeyAvailable()) {
+    const Keystroke k = keyboard_.ReadKeystroke();
+    if (IsF11F12Family(k)) continue;
+    ahead_ = k;
+    return true;
+  }
+  return false;
+}
+
+Keystroke KeyboardInput::NextKeystroke() {
+  if (ahead_) {
+    const Keystroke k = *ahead_;
+    ahead_.reset();
+    return k;
+  }
+  for (;;) {
+    const Keystroke k = keyboard_.ReadKeystroke();
+    if (!IsF11F12Family(k)) return k;
+  }
 }
 
 std::uint8_t KeyboardInput::ReadKey() {
@@ -87,7 +113,7 @@ std::uint8_t KeyboardInput::ReadKey() {
     scan_pending_ = false;
     return pending_scan_;
   }
-  const Keystroke k = keyboard_.ReadKeystroke();
+  const Keystroke k = NextKeystroke();
   if (k.character == 0 && k.scan == 0) return 3;  // Ctrl-Break reads as Ctrl-C
   if (k.character == 0) {
     scan_pending_ = true;

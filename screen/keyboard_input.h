@@ -45,7 +45,11 @@ class KeyboardInput {
   // One look at the mouse: a button or movement code, or nothing.
   [[nodiscard]] std::optional<KeyCode> PollMouse();
   // A keystroke is waiting, or the scan code of an extended key is pending.
+  // Keystrokes of the F11/F12 family are dropped on the way: the keyboard
+  // service used (INT 16h AH=00h/01h) never delivers them.
   [[nodiscard]] bool KeyWaiting();
+  // The next keystroke the service delivers, waiting for it.
+  [[nodiscard]] Keystroke NextKeystroke();
   // The pending scan code if there is one; else the next keystroke's
   // character (0 for an extended key, whose scan code is then pending).
   [[nodiscard]] std::uint8_t ReadKey();
@@ -55,6 +59,7 @@ class KeyboardInput {
   Clock& clock_;
   bool scan_pending_ = false;
   std::uint8_t pending_scan_ = 0;
+  std::optional<Keystroke> ahead_;  // taken from the keyboard by KeyWaiting
 };
 
 }  // namespace quento

@@ -96,6 +96,35 @@ TEST_F(GetKeyTest, DroppedScanCodesAreReadPastWithoutPollingTheMouse) {
   EXPECT_EQ(mouse.state_reads, 1);
 }
 
+TEST_F(GetKeyTest, TheF11F12FamilyIsNeverDelivered) {
+  // F11, F12, Shift-, Ctrl- and Alt-F11/F12 (scan codes 85h-8Ch): the
+  // keyboard service drops them, so Alt-F11 never reads as Alt-W (91h)
+  // and Ctrl-F11 never as Shift-Tab (8Fh).
+  for (std::uint8_t scan = 0x85; scan <= 0x8C; ++scan) {
+    ScriptedKeyboard keys;
+    KeyboardInput in(keys, mouse, clock);
+    keys.Add({Scan(scan), Key('x')});
+    EXPECT_EQ(in.GetKey(), 'x') << std::hex << int{scan};
+    EXPECT_FALSE(in.LastKeyExtended);
+  }
+  // Alt-9 .. Ctrl-PgUp, just below the family, are delivered.
+  keyboard.Add({Scan(0x84), Scan(0x80)});
+  EXPECT_EQ(input.GetKey(), KeyCtrlPgUp);
+  EXPECT_EQ(input.GetKey(), KeyAlt9);
+}
+
+TEST_F(GetKeyTest, AnF11DoesNotEndTheWaitForTheMouse) {
+  // Unlike a dropped scan code, which the key reader reads past without
+  // polling the mouse, a key the service never delivers was never there.
+  WithMouse();
+  keyboard.Add({Scan(0x85)});
+  MouseStill();
+  MouseAt(kNone, 39, 2);
+  keyboard.AddIdle(1).Add(Key('x'));
+  EXPECT_EQ(input.GetKey(), MouseUp);
+  EXPECT_EQ(input.GetKey(), 'x');
+}
+
 TEST_F(GetKeyTest, CtrlBreakReadsAsCtrlC) {
   keyboard.Add({Keystroke{0, 0}, Key('z')});
   EXPECT_EQ(input.GetKey(), 3);

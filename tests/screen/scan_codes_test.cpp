@@ -98,11 +98,14 @@ TEST(ScanCodes, GetKeyReadsPastEveryDroppedRun) {
   ScriptedMouse mouse;
   ManualClock clock;
   KeyboardInput input(keyboard, mouse, clock);
+  // The keyboard service never delivers the F11/F12 family (85h-8Ch), so
+  // the last code of the 80h-8Ch run never reaches the translation there.
+  const auto delivered = [](int scan) { return scan < 0x85 || scan > 0x8C; };
   for (const ScanRun& run : kRuns) {
     if (run.rule == Rule::Dropped) continue;
     EXPECT_EQ(input.GetKey(), *Expected(run.first, run.rule));
     EXPECT_TRUE(input.LastKeyExtended);
-    EXPECT_EQ(input.GetKey(), *Expected(run.last, run.rule));
+    if (delivered(run.last)) EXPECT_EQ(input.GetKey(), *Expected(run.last, run.rule));
   }
   EXPECT_EQ(input.GetKey(), '.');
   EXPECT_FALSE(input.LastKeyExtended);
