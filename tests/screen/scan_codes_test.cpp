@@ -105,7 +105,9 @@ TEST(ScanCodes, GetKeyReadsPastEveryDroppedRun) {
     if (run.rule == Rule::Dropped) continue;
     EXPECT_EQ(input.GetKey(), *Expected(run.first, run.rule));
     EXPECT_TRUE(input.LastKeyExtended);
-    if (delivered(run.last)) EXPECT_EQ(input.GetKey(), *Expected(run.last, run.rule));
+    if (delivered(run.last)) {
+      EXPECT_EQ(input.GetKey(), *Expected(run.last, run.rule));
+    }
   }
   EXPECT_EQ(input.GetKey(), '.');
   EXPECT_FALSE(input.LastKeyExtended);
