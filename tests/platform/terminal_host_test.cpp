@@ -8,6 +8,7 @@
 #include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/detail/terminal_input.h"
 #include "platform/host/terminal/host_mouse.h"
+#include "platform/host/terminal/signals.h"
 #include "platform/host/terminal/terminfo.h"
 
 namespace quento {
@@ -395,6 +396,24 @@ TEST(CursorShape, BiosShapesAsTerminalCursors) {
     }
     EXPECT_EQ(view.col, c.column + 1);
     EXPECT_EQ(view.row, c.row + 1);
+  }
+}
+
+TEST(TerminalSignals, ARestorePlanTooLongIsRefusedNotCut) {
+  ASSERT_TRUE(InstallTerminalSignals());
+  const std::string fits(MaxPlanBytes, 'x');
+  const std::string too_long(MaxPlanBytes + 1, 'x');
+  struct Case {
+    const std::string& setup;
+    const std::string& restore;
+    bool armed;
+  };
+  for (const Case& c : {Case{fits, fits, true}, Case{too_long, fits, false},
+                        Case{fits, too_long, false}, Case{too_long, too_long, false}}) {
+    const bool armed = ArmTerminalRestore({-1, {}, {}, c.setup, c.restore});
+    EXPECT_EQ(armed, c.armed) << c.setup.size() << " " << c.restore.size();
+    EXPECT_EQ(TerminalRestoreArmed(), c.armed);
+    DisarmTerminalRestore();
   }
 }
 

@@ -28,6 +28,10 @@ constexpr const char* MetaEscapeOff = "\x1b[?1036r";
 constexpr const char* PresenterReset = "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h";
 constexpr const char* Bell = "\a";
 
+// The set-up, restore and exit texts give up on a terminal that takes
+// nothing for this long.
+constexpr std::chrono::milliseconds TerminalWriteLimit{250};
+
 // The cursor shape DOS starts with: the underline of the adapter's cell.
 constexpr std::uint16_t ColourStartCursor = 0x0607;
 constexpr std::uint16_t MonoStartCursor = 0x0C0D;
@@ -88,14 +92,19 @@ HostTerminal::~HostTerminal() {
 
 bool HostTerminal::SetUp() {
   // Armed before the modes change, so that a signal in between still
-  // restores them.
-  ArmTerminalRestore({tty_->fd(), tty_->original(), tty_->raw(), setup_bytes_, restore_bytes_});
+  // restores them. A plan too long to arm whole is no set-up at all.
+  if (!ArmTerminalRestore(
+          {tty_->fd(), tty_->original(), tty_->raw(), setup_bytes_, restore_bytes_})) {
+    return false;
+  }
   if (!tty_->EnterRaw()) {
     DisarmTerminalRestore();
     return false;
   }
   active_ = true;
-  (void)tty_->WriteAll(setup_bytes_);
+  // The raw modes hold now (no flow control): this write cannot be held by
+  // a stray ^S, and it gives up on a terminal that takes nothing.
+  (void)tty_->WriteWithin(setup_bytes_, TerminalWriteLimit);
   size_ = tty_->Size();
   presenter_.Invalidate();
   return true;
@@ -107,7 +116,7 @@ void HostTerminal::Restore() {
   if (TerminalRestoreArmed()) {
     RestoreArmedTerminal();
   } else {
-    (void)tty_->WriteAll(restore_bytes_);
+    (void)tty_->WriteWithin(restore_bytes_, TerminalWriteLimit);
     tty_->LeaveRaw();
   }
   presenter_.Invalidate();
@@ -300,16 +309,24 @@ void HostTerminal::WaitForInput() {
 void HostTerminal::Break() {
   // The runtime's Ctrl-Break: the keyboard emptied (the restore drains it),
   // "^C" and a line break where the cursor stands, exit code 255.
+  // From here a ^C typed on the restored terminal must not end the program
+  // before its own exit.
+  HoldTerminalSignals();
   Restore();
-  (void)tty_->WriteAll("^C\n");
+  (void)tty_->WriteWithin("^C\n", TerminalWriteLimit);
   std::exit(255);
 }
 
 void HostTerminal::HangUp() {
   // The terminal is gone: end as a hang-up signal would.
+  HoldTerminalSignals();
   Restore();
   (void)std::signal(SIGHUP, SIG_DFL);
   (void)std::raise(SIGHUP);
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  (void)::sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
   std::_Exit(129);
 }
 

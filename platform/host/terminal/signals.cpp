@@ -10,11 +10,15 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 
 namespace quento {
 namespace {
 
-constexpr std::size_t MaxPlanBytes = 256;
+// A write to the terminal from a restore or a set-up gives up after this
+// long: a terminal that takes nothing (its output stopped, its reader gone)
+// must not hold the program in a signal handler for good.
+constexpr long WriteLimitNs = 250'000'000;
 
 // The armed plan. Written only by the program with armed cleared, read by
 // handlers only while armed is set.
@@ -38,6 +42,19 @@ bool installed = false;
 
 constexpr std::array<int, 9> EndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                            SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// The signals blocked while the terminal is restored or set up: every
+// ending signal and the stop, so that whatever arrives meanwhile waits for
+// the work to be done (and then takes its course), and the terminal is
+// restored exactly once.
+sigset_t GuardedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : EndingSignals)
+    sigaddset(&set, sig);
+  sigaddset(&set, SIGTSTP);
+  return set;
+}
 // The actions found at start for the ending signals: after the restore the
 // signal goes on to them (the default, or a crash reporter such as a
 // sanitizer's).
@@ -49,18 +66,6 @@ void Wake() {
   const int saved_errno = errno;
   (void)!::write(wake_pipe[1], &byte, 1);
   errno = saved_errno;
-}
-
-void WriteBytes(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
 }
 
 // Reads and drops input until the terminal has been silent for 20 ms (at
@@ -75,66 +80,112 @@ void DrainInput(int fd) {
   }
 }
 
-void SetUpAgain() {
-  while (::tcsetattr(plan.fd, TCSANOW, &plan.raw) != 0 && errno == EINTR) {
+long NowNs() {
+  timespec now{};
+  (void)::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000'000L + now.tv_nsec;
+}
+
+// Writes on the terminal's non-blocking descriptor, waiting for room at most
+// WriteLimitNs in all; what does not fit by then is given up.
+void WriteBytes(int fd, const char* bytes, std::size_t length) {
+  const long deadline = NowNs() + WriteLimitNs;
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return;
+    const long left_ms = (deadline - NowNs()) / 1'000'000;
+    if (left_ms <= 0) return;
+    pollfd p{fd, POLLOUT, 0};
+    (void)::poll(&p, 1, static_cast<int>(left_ms));
   }
+}
+
+// The modes at once, and input not yet read discarded. (TCSAFLUSH would
+// first wait for the output to be taken, which a stopped terminal never
+// does.)
+void SetModes(int fd, const termios& modes, bool discard_input) {
+  while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+  if (discard_input) (void)::tcflush(fd, TCIFLUSH);
+}
+
+// The restore proper: the restore bytes while the raw modes (no flow
+// control, no signals from keys) still hold, a short drain of input still
+// arriving (late mouse reports), then the original modes.
+void UndoTerminal() {
+  WriteBytes(plan.fd, plan.restore.data(), plan.restore_length);
+  DrainInput(plan.fd);
+  SetModes(plan.fd, plan.original, true);
+}
+
+// The raw modes first (no flow control that could hold the writes, no
+// signals from keys), then the screen's bytes.
+void SetUpAgain() {
+  SetModes(plan.fd, plan.raw, false);
   WriteBytes(plan.fd, plan.setup.data(), plan.setup_length);
 }
 
+// Runs with every guarded signal blocked (the handler's mask): a second
+// ending signal waits, and dies with the process.
 void OnEnding(int sig) {
   const int saved_errno = errno;
   RestoreArmedTerminal();
   for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
     if (EndingSignals[i] == sig) (void)::sigaction(sig, &previous_actions[i], nullptr);
   }
-  // SA_NODEFER lets the signal through to that action at once.
+  // The first signal goes on to the action it had at start (normally the
+  // default, which ends the process here).
   (void)::raise(sig);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  (void)::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
   errno = saved_errno;
 }
 
+void InstallStopHandler();
+
+// Runs with every guarded signal blocked.
 void OnStop(int /*sig*/) {
   const int saved_errno = errno;
   if (armed != 0) {
-    WriteBytes(plan.fd, plan.restore.data(), plan.restore_length);
-    DrainInput(plan.fd);
-    (void)::tcsetattr(plan.fd, TCSAFLUSH, &plan.original);
+    UndoTerminal();
     suspended = 1;
   }
   (void)std::signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  (void)::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  (void)::raise(SIGTSTP);  // stops here until SIGCONT
-  (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  if (suspended != 0 && armed != 0) {
-    // The stop was not carried out (an orphaned process group ignores it),
-    // so no SIGCONT set the terminal up again: do it here.
-    SetUpAgain();
-    suspended = 0;
-    resume_flag = 1;
-    Wake();
-  }
-  struct sigaction again {};
-  again.sa_handler = OnStop;
-  sigemptyset(&again.sa_mask);
-  again.sa_flags = SA_RESTART;
-  (void)::sigaction(SIGTSTP, &again, nullptr);
+  // One stop, however many SIGTSTP came: one that arrived during the
+  // restore is pending already, and raising another as well would stop the
+  // process again right after its resume.
+  sigset_t pending;
+  sigemptyset(&pending);
+  (void)::sigpending(&pending);
+  if (sigismember(&pending, SIGTSTP) == 0) (void)::raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  (void)::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until SIGCONT
+  (void)::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  // Resumed, or the stop was not carried out (an orphaned process group
+  // ignores it): the terminal is set up again here, in one place.
+  if (suspended != 0 && armed != 0) SetUpAgain();
+  suspended = 0;
+  resume_flag = 1;
+  Wake();
+  InstallStopHandler();
   errno = saved_errno;
 }
 
 void OnContinue(int /*sig*/) {
   const int saved_errno = errno;
-  // After our own stop the terminal is set up again; after a SIGSTOP it may
-  // have been changed by the shell meanwhile, so the modes are set anyway.
-  if (armed != 0) {
-    if (suspended != 0) {
-      SetUpAgain();
-    } else {
-      (void)::tcsetattr(plan.fd, TCSANOW, &plan.raw);
-    }
-  }
-  suspended = 0;
+  // After our own stop the stop handler sets the terminal up again; after a
+  // SIGSTOP the shell may have changed the modes meanwhile, so they are set
+  // again here.
+  if (armed != 0 && suspended == 0) SetModes(plan.fd, plan.raw, false);
   resume_flag = 1;
   Wake();
   errno = saved_errno;
@@ -147,22 +198,30 @@ void OnResize(int /*sig*/) {
 
 // Installs handler for sig, unless sig was ignored when the program started
 // (as nohup and shells do for their background jobs): then it stays ignored.
-bool Install(int sig, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+// The handler runs with every guarded signal blocked.
+bool Install(int sig, void (*handler)(int), struct sigaction* previous = nullptr) {
   struct sigaction found {};
   if (::sigaction(sig, nullptr, &found) != 0) return false;
   if (previous != nullptr) *previous = found;
   if (found.sa_handler == SIG_IGN) return true;
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
+  action.sa_mask = GuardedSignals();
+  action.sa_flags = SA_RESTART;
   return ::sigaction(sig, &action, nullptr) == 0;
 }
 
-std::size_t CopyBytes(std::string_view from, std::array<char, MaxPlanBytes>& to) {
-  const std::size_t length = from.size() < to.size() ? from.size() : to.size();
-  std::memcpy(to.data(), from.data(), length);
-  return length;
+void InstallStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  action.sa_mask = GuardedSignals();
+  action.sa_flags = SA_RESTART;
+  (void)::sigaction(SIGTSTP, &action, nullptr);
+}
+
+void CopyBytes(std::string_view from, std::array<char, MaxPlanBytes>& to, std::size_t& length) {
+  std::memcpy(to.data(), from.data(), from.size());
+  length = from.size();
 }
 
 }  // namespace
@@ -172,25 +231,28 @@ bool InstallTerminalSignals() {
   if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
   bool ok = true;
   for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
-    ok = Install(EndingSignals[i], OnEnding, SA_RESETHAND | SA_NODEFER, &previous_actions[i]) && ok;
+    ok = Install(EndingSignals[i], OnEnding, &previous_actions[i]) && ok;
   }
-  ok = Install(SIGTSTP, OnStop, SA_RESTART) && ok;
-  ok = Install(SIGCONT, OnContinue, SA_RESTART) && ok;
-  ok = Install(SIGWINCH, OnResize, SA_RESTART) && ok;
+  ok = Install(SIGTSTP, OnStop) && ok;
+  ok = Install(SIGCONT, OnContinue) && ok;
+  ok = Install(SIGWINCH, OnResize) && ok;
   installed = true;
   return ok;
 }
 
-void ArmTerminalRestore(const TerminalRestorePlan& new_plan) {
+bool ArmTerminalRestore(const TerminalRestorePlan& new_plan) {
   armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  // A plan cut short would leave modes on at exit: it is refused whole.
+  if (new_plan.setup.size() > MaxPlanBytes || new_plan.restore.size() > MaxPlanBytes) return false;
   plan.fd = new_plan.fd;
   plan.original = new_plan.original;
   plan.raw = new_plan.raw;
-  plan.setup_length = CopyBytes(new_plan.setup, plan.setup);
-  plan.restore_length = CopyBytes(new_plan.restore, plan.restore);
+  CopyBytes(new_plan.setup, plan.setup, plan.setup_length);
+  CopyBytes(new_plan.restore, plan.restore, plan.restore_length);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   armed = 1;
+  return true;
 }
 
 void DisarmTerminalRestore() {
@@ -203,12 +265,22 @@ bool TerminalRestoreArmed() {
 }
 
 void RestoreArmedTerminal() {
-  if (armed == 0) return;
-  armed = 0;
-  WriteBytes(plan.fd, plan.restore.data(), plan.restore_length);
-  DrainInput(plan.fd);
-  while (::tcsetattr(plan.fd, TCSAFLUSH, &plan.original) != 0 && errno == EINTR) {
+  // The guarded signals wait while the terminal is restored (in a handler
+  // they are blocked already): what arrives meanwhile neither restores it a
+  // second time nor ends the process halfway through.
+  const sigset_t guarded = GuardedSignals();
+  sigset_t before;
+  (void)::sigprocmask(SIG_BLOCK, &guarded, &before);
+  if (armed != 0) {
+    armed = 0;
+    UndoTerminal();
   }
+  (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void HoldTerminalSignals() {
+  const sigset_t guarded = GuardedSignals();
+  (void)::sigprocmask(SIG_BLOCK, &guarded, nullptr);
 }
 
 void SuspendProcess() {

@@ -12,9 +12,16 @@
 // The flags also wake a pipe, so a wait in poll() ends when one is raised.
 // Everything a handler does is async-signal-safe: it writes bytes prepared in
 // advance and calls tcsetattr/tcflush on a descriptor saved in advance.
+// Handlers run with every ending signal and SIGTSTP blocked, and so does the
+// program's own restore: the terminal is restored exactly once, and the
+// first ending signal then ends the process by its action at start. The
+// writes of a restore or set-up never block (the descriptor is non-blocking,
+// and each gives up after a short time), and the raw modes (no flow control,
+// no signals from keys) hold whenever those bytes are written.
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace quento {
@@ -32,8 +39,14 @@ struct TerminalRestorePlan {
 // when the wake pipe cannot be made.
 [[nodiscard]] bool InstallTerminalSignals();
 
+// The most bytes the set-up and the restore may each have: the handlers
+// keep their copies in fixed storage.
+inline constexpr std::size_t MaxPlanBytes = 256;
+
 // From now on a signal restores the terminal by this plan (copied).
-void ArmTerminalRestore(const TerminalRestorePlan& plan);
+// Pre: plan.setup and plan.restore have at most MaxPlanBytes each; a longer
+// plan is refused (false, and nothing is armed), never cut.
+[[nodiscard]] bool ArmTerminalRestore(const TerminalRestorePlan& plan);
 // The terminal has been restored by the program itself: signals leave it be.
 void DisarmTerminalRestore();
 [[nodiscard]] bool TerminalRestoreArmed();
@@ -43,6 +56,11 @@ void DisarmTerminalRestore();
 // reports), then the original modes with pending input discarded.
 // Async-signal-safe.
 void RestoreArmedTerminal();
+
+// Blocks the guarded signals for good: for the program's last steps after
+// its restore (the exit of Ctrl-Break), which a ^C typed meanwhile must not
+// cut short.
+void HoldTerminalSignals();
 
 // Ctrl-Z: restores the terminal, stops the process as SIGTSTP does, and on
 // resume sets the terminal up again (and flags the resume).

@@ -12,7 +12,9 @@
 namespace quento {
 
 std::unique_ptr<Tty> Tty::Open(const char* path, std::string& error) {
-  const int fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that no write can hold the program on a terminal that
+  // takes nothing (WriteAll waits for room; WriteWithin gives up).
+  const int fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error =
         std::string("needs a terminal: cannot open ") + path + " (" + std::strerror(errno) + ").";
@@ -56,8 +58,11 @@ bool Tty::EnterRaw() {
 
 void Tty::LeaveRaw() {
   if (!have_original_) return;
-  while (::tcsetattr(fd_, TCSAFLUSH, &original_) != 0 && errno == EINTR) {
+  // TCSANOW and a flush rather than TCSAFLUSH, which first waits for the
+  // output to be taken.
+  while (::tcsetattr(fd_, TCSANOW, &original_) != 0 && errno == EINTR) {
   }
+  (void)::tcflush(fd_, TCIFLUSH);
 }
 
 TerminalSize Tty::Size() const {
@@ -79,6 +84,24 @@ bool Tty::WriteAll(std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool Tty::WriteWithin(std::string_view bytes, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd_, POLLOUT, 0};
+    (void)::poll(&p, 1, static_cast<int>(left.count()));
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,15 +35,18 @@ class Tty {
   // Raw mode: no echo, no line editing, no signals from keys (Ctrl-C, Ctrl-Z
   // and Ctrl-S arrive as bytes), no output processing, reads that never block.
   [[nodiscard]] bool EnterRaw();
-  // The modes found at open again; input not yet read is discarded.
+  // The modes found at open again, at once; input not yet read is discarded.
   void LeaveRaw();
 
   // The window size; 80 x 25 when the terminal does not tell.
   [[nodiscard]] TerminalSize Size() const;
 
-  // Writes all bytes (retrying short writes and interruptions); false when
-  // the terminal went away.
+  // Writes all bytes (retrying short writes and interruptions, waiting for
+  // room as long as it takes); false when the terminal went away.
   bool WriteAll(std::string_view bytes);
+  // The same, giving up after limit (a terminal whose output is stopped);
+  // false when not all were written.
+  bool WriteWithin(std::string_view bytes, std::chrono::milliseconds limit);
 
   // Appends what can be read now, without waiting; false at end of input
   // (the terminal was hung up) or on an error.
