@@ -13,7 +13,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ctime>
 #include <map>
 
@@ -157,6 +159,7 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
     ::_exit(127);
   }
   (void)::fcntl(master, F_SETFD, FD_CLOEXEC);
+  (void)::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   session->master_ = master;
   session->pid_ = pid;
   session->vt_ = vterm_new(options.rows, options.cols);
@@ -179,15 +182,54 @@ PtySession::~PtySession() {
 }
 
 bool PtySession::Send(std::string_view bytes) {
+  // The master is non-blocking: while the child does not read (it is
+  // stopped, or busy writing a frame that waits for us to read it), its
+  // output is taken in between, for at most SendTimeout.
+  const auto deadline = std::chrono::steady_clock::now() + SendTimeout;
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pump(5);
   }
   return true;
+}
+
+std::string PtySession::RenderText(std::string_view bytes, int cols, int rows) {
+  VTerm* vt = vterm_new(rows, cols);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  std::string text;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      VTermScreenCell cell{};
+      (void)vterm_screen_get_cell(screen, VTermPos{row, col}, &cell);
+      text += Utf8(cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+    }
+    text += '\n';
+  }
+  vterm_free(vt);
+  return text;
+}
+
+long PtySession::ContextSwitches() const {
+  // voluntary_ctxt_switches and nonvoluntary_ctxt_switches of the child.
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  long total = 0;
+  while (std::getline(status, line)) {
+    if (line.find("ctxt_switches:") != std::string::npos) {
+      total += std::strtol(line.substr(line.find(':') + 1).c_str(), nullptr, 10);
+    }
+  }
+  return total;
 }
 
 std::string PtySession::MouseReport(int button, int col, int row, bool press) {

@@ -73,8 +73,14 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Writes bytes as typed keys; false when the child's side is gone.
+  // Writes bytes as typed keys, reading the child's output meanwhile when
+  // the pty is full; false when the child's side is gone or takes nothing
+  // for SendTimeout.
   bool Send(std::string_view bytes);
+  static constexpr milliseconds SendTimeout{10000};
+  // The screen text that bytes give on a fresh terminal of cols x rows
+  // (e.g. the program's first frame alone).
+  [[nodiscard]] static std::string RenderText(std::string_view bytes, int cols, int rows);
   // An SGR 1006 mouse report: button 0 left, 1 middle, 2 right, 64/65 the
   // wheel up/down, +32 for motion; 1-based cell.
   [[nodiscard]] static std::string MouseReport(int button, int col, int row, bool press);
@@ -104,6 +110,9 @@ class PtySession {
   [[nodiscard]] std::optional<int> WaitForExit(milliseconds timeout = milliseconds(5000));
   // The CPU time (user and system) the running child has used so far.
   [[nodiscard]] double CpuSeconds() const;
+  // The context switches of the running child so far (voluntary and not):
+  // each wake-up of a waiting process is one.
+  [[nodiscard]] long ContextSwitches() const;
   // The child's resource use (valid after WaitForExit).
   [[nodiscard]] const rusage& Usage() const { return usage_; }
   [[nodiscard]] pid_t pid() const { return pid_; }

@@ -113,13 +113,17 @@ bool Tty::ReadAvailable(std::vector<std::uint8_t>& out) {
     const int ready = ::poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return ready == 0;
-    if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    // A hung-up terminal polls as POLLHUP; a read of nothing alone is no
+    // hang-up, since the raw modes let read() return 0 when a signal
+    // handler's restore flushed the input between the poll and the read.
+    const bool hung_up = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if ((p.revents & POLLIN) == 0) return !hung_up;
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;
     }
-    if (n == 0) return false;  // readable but empty: hung up
+    if (n == 0) return !hung_up;
     out.insert(out.end(), buffer.begin(), buffer.begin() + n);
     if (static_cast<std::size_t>(n) < buffer.size()) return true;
   }
