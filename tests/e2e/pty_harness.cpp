@@ -162,6 +162,9 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
   (void)::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   session->master_ = master;
   session->pid_ = pid;
+  // The last close of a pseudo-terminal's slave resets its modes; held open
+  // here, they show what the program left.
+  session->line_ = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
   session->vt_ = vterm_new(options.rows, options.cols);
   vterm_set_utf8(session->vt_, 1);
   vterm_output_set_callback(session->vt_, OnOutput, &session->master_);
@@ -177,6 +180,7 @@ PtySession::~PtySession() {
     ::kill(pid_, SIGKILL);
     (void)Reap(true);
   }
+  if (line_ >= 0) ::close(line_);
   if (master_ >= 0) ::close(master_);
   if (vt_ != nullptr) vterm_free(vt_);
 }

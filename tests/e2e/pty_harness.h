@@ -116,7 +116,9 @@ class PtySession {
   // The child's resource use (valid after WaitForExit).
   [[nodiscard]] const rusage& Usage() const { return usage_; }
   [[nodiscard]] pid_t pid() const { return pid_; }
-  // The master side, e.g. for tcgetattr (on Linux that shows the line's modes).
+  // The master side, e.g. for tcgetattr (on Linux that shows the line's
+  // modes: the session keeps the line open, so they are still the modes the
+  // program left after it has ended).
   [[nodiscard]] int master_fd() const { return master_; }
 
  private:
@@ -125,6 +127,7 @@ class PtySession {
   bool Reap(bool block);
 
   int master_ = -1;
+  int line_ = -1;  // the slave side, held open so that its modes outlive the child
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   rusage usage_{};

@@ -1,15 +1,23 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/host/host_platform.h"
 #include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/detail/terminal_input.h"
+#include "platform/host/terminal/host_terminal.h"
 #include "platform/host/terminal/host_mouse.h"
 #include "platform/host/terminal/signals.h"
 #include "platform/host/terminal/terminfo.h"
+#include "tests/e2e/pty_harness.h"
 
 namespace quento {
 namespace {
@@ -415,6 +423,97 @@ TEST(TerminalSignals, ARestorePlanTooLongIsRefusedNotCut) {
     EXPECT_EQ(TerminalRestoreArmed(), c.armed);
     DisarmTerminalRestore();
   }
+}
+
+// The host terminal on a pseudo-terminal of this process: each call's frame
+// is in the master side when the call returns, so frames can be told apart.
+class HostTerminalOnAPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    std::array<char, 128> name{};
+    ASSERT_EQ(::openpty(&master_, &slave_, name.data(), nullptr, &size), 0);
+    (void)::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    std::string error;
+    terminal_ = HostTerminal::Open({name.data()}, error);
+    ASSERT_TRUE(terminal_) << error;
+    (void)Take();  // the set-up
+  }
+  void TearDown() override {
+    terminal_.reset();
+    ::close(slave_);
+    ::close(master_);
+  }
+  // What the terminal has written since the last call.
+  std::string Take() {
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+      const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+      if (n <= 0) return bytes;
+      bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  void Write(int row, std::string_view text) {
+    TextPage& page = terminal_->Page();
+    for (std::size_t col = 0; col < 80; ++col) {
+      const std::size_t cell = 2 * ((static_cast<std::size_t>(row) - 1) * 80 + col);
+      page.bytes[cell] = col < text.size() ? static_cast<std::uint8_t>(text[col]) : ' ';
+      page.bytes[cell + 1] = 0x1F;
+    }
+    terminal_->PageWritten();
+    shown_ += Take();
+  }
+  // A row as the terminal shows it after every frame so far.
+  std::string Shown(int row) const {
+    const std::string text = e2e::PtySession::RenderText(shown_, 80, 25);
+    std::size_t start = 0;
+    for (int r = 1; r < row; ++r)
+      start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::unique_ptr<HostTerminal> terminal_;
+  std::string shown_;
+};
+
+TEST_F(HostTerminalOnAPty, TheFirstFrameWaitsAFrameIntervalFromTheFirstDrawing) {
+  Write(1, "first box");
+  EXPECT_EQ(shown_, "") << "no frame of a page just begun";
+  Write(2, "second box");
+  terminal_->Present();
+  shown_ += Take();
+  EXPECT_NE(Shown(1).find("first box"), std::string::npos);
+  EXPECT_NE(Shown(2).find("second box"), std::string::npos);
+}
+
+TEST_F(HostTerminalOnAPty, AFrameNeverFallsBetweenTwoDrawingsOfOneUpdate) {
+  // The listing's update of row 13: the row cleared, then its new text. The
+  // frame that the clearing finds due shows the row as the last update left
+  // it, never blank.
+  Write(13, "Added 0");
+  terminal_->Present();
+  shown_ += Take();
+  int frames = 0;
+  for (int i = 1; i <= 5; ++i) {
+    std::this_thread::sleep_for(HostTerminal::FrameInterval + std::chrono::milliseconds(4));
+    const std::size_t before = shown_.size();
+    Write(13, "");
+    frames += shown_.size() > before ? 1 : 0;
+    EXPECT_NE(Shown(13).find("Added " + std::to_string(i - 1)), std::string::npos)
+        << "frame " << i << ": [" << Shown(13) << "]";
+    Write(13, "Added " + std::to_string(i));
+  }
+  // Each clearing found a frame due (the first sent nothing: the terminal
+  // showed "Added 0" already).
+  EXPECT_GE(frames, 3);
+  terminal_->Present();
+  shown_ += Take();
+  EXPECT_NE(Shown(13).find("Added 5"), std::string::npos) << "the wait shows the last";
 }
 
 TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {
