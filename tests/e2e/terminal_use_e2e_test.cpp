@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* Hint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
-const std::string Click = PtySession::MouseReport(0, 40, 13, true) +
-                          PtySession::MouseReport(0, 40, 13, false);
+const std::string Click =
+    PtySession::MouseReport(0, 40, 13, true) + PtySession::MouseReport(0, 40, 13, false);
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -103,7 +103,8 @@ class TerminalUseE2E : public ::testing::Test {
   // set (so that a stop really stops it, and the shell's fg continues it).
   PtySession& Start(const std::string& shell_after = "") {
     std::string command = "cd '" + dir_ + "' && ";
-    command += shell_after.empty() ? "exec " QUENTO_BINARY : "set -m; " QUENTO_BINARY "; " + shell_after;
+    command +=
+        shell_after.empty() ? "exec " QUENTO_BINARY : "set -m; " QUENTO_BINARY "; " + shell_after;
     std::string error;
     session_ = PtySession::Start({"/bin/bash", "-c", command}, PtyOptions{}, error);
     EXPECT_TRUE(session_) << error;
@@ -245,8 +246,8 @@ TEST_F(TerminalUseE2E, TwoStopsInABurstStopOnceAndFgBringsItBackWhole) {
   s.Send("\r");
   ASSERT_TRUE(s.WaitForText("Processing File #", 5s)) << s.ScreenText();
   // The program is the shell's child.
-  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" +
-                         std::to_string(s.pid()) + "/children");
+  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" + std::to_string(s.pid()) +
+                         "/children");
   pid_t program = 0;
   children >> program;
   ASSERT_GT(program, 0);

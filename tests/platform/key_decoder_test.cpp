@@ -247,29 +247,29 @@ TEST(KeyDecoder, AnEscapeBeforeASequenceIsAltWithItsKey) {
   // PuTTY, rxvt and the Linux console send Alt with a special key as ESC
   // and the key's own sequence.
   CheckCases({
-      {"\x1b\x1b[A", {"00:98"}},                // Alt-Up
-      {"\x1b\x1b[D", {"00:9B"}},                // Alt-Left
-      {"\x1b\x1bOA", {"00:98"}},                // Alt-Up, application cursor keys
-      {"\x1b\x1bOP", {"00:68"}},                // Alt-F1
-      {"\x1b\x1b[11~", {"00:68"}},              // Alt-F1, rxvt
-      {"\x1b\x1b[[A", {"00:68"}},               // Alt-F1, the Linux console
-      {"\x1b\x1b[21~", {"00:71"}},              // Alt-F10
-      {"\x1b\x1b[5~", {"00:99"}},               // Alt-PgUp
-      {"\x1b\x1b[7^", {"00:97"}},               // rxvt's Ctrl-Home: Alt wins
-      {"\x1b\x1b[1;5A", {"00:98"}},             // Ctrl-Up: Alt wins
-      {"\x1b\x1bOM", {"00:1C"}},                // Alt-Enter on the keypad
+      {"\x1b\x1b[A", {"00:98"}},                 // Alt-Up
+      {"\x1b\x1b[D", {"00:9B"}},                 // Alt-Left
+      {"\x1b\x1bOA", {"00:98"}},                 // Alt-Up, application cursor keys
+      {"\x1b\x1bOP", {"00:68"}},                 // Alt-F1
+      {"\x1b\x1b[11~", {"00:68"}},               // Alt-F1, rxvt
+      {"\x1b\x1b[[A", {"00:68"}},                // Alt-F1, the Linux console
+      {"\x1b\x1b[21~", {"00:71"}},               // Alt-F10
+      {"\x1b\x1b[5~", {"00:99"}},                // Alt-PgUp
+      {"\x1b\x1b[7^", {"00:97"}},                // rxvt's Ctrl-Home: Alt wins
+      {"\x1b\x1b[1;5A", {"00:98"}},              // Ctrl-Up: Alt wins
+      {"\x1b\x1bOM", {"00:1C"}},                 // Alt-Enter on the keypad
       {"\x1b\x1b[A\x1b[A", {"00:98", "00:48"}},  // the prefix goes with one key
-      {"\x1b\x1b", {"1B", "1B"}, true},           // Esc twice
+      {"\x1b\x1b", {"1B", "1B"}, true},          // Esc twice
       {"\x1b\x1b\x1b", {"1B", "1B", "1B"}, true},
       {"\x1b\x1b"
        "a",
        {"1B", "00:1E"}},  // Esc, then Alt-A
       {"\x1b\x1bx\x1b", {"1B", "00:2D", "1B"}, true},
-      {"\x1b\x1b[", {"1B", "00:1A"}, true},  // no sequence came: Esc, Alt-[
-      {"\x1b\x1b[1;", {"1B"}, true},         // unfinished: Esc, the rest dropped
+      {"\x1b\x1b[", {"1B", "00:1A"}, true},                // no sequence came: Esc, Alt-[
+      {"\x1b\x1b[1;", {"1B"}, true},                       // unfinished: Esc, the rest dropped
       {"\x1b\x1b[<0;3;4M", {"1B", "mouse b0 press 3,4"}},  // Esc, then a click
-      {"\x1b\x1b[Ix", {"1B", "78"}},                      // Esc, a focus report
-      {"\x1b\x1b[1\r", {"1B", "0D"}},                     // broken off
+      {"\x1b\x1b[Ix", {"1B", "78"}},                       // Esc, a focus report
+      {"\x1b\x1b[1\r", {"1B", "0D"}},                      // broken off
       {"\x1b\x1b[" + std::string(100, '1') + "Ax", {"1B", "78"}},
   });
 }

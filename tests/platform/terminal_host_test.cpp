@@ -6,15 +6,15 @@
 #include <array>
 #include <chrono>
 #include <limits>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/host_platform.h"
 #include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/detail/terminal_input.h"
-#include "platform/host/terminal/host_terminal.h"
 #include "platform/host/terminal/host_mouse.h"
+#include "platform/host/terminal/host_terminal.h"
 #include "platform/host/terminal/signals.h"
 #include "platform/host/terminal/terminfo.h"
 #include "tests/e2e/pty_harness.h"

@@ -13,8 +13,7 @@ bool IsMouse(const TerminalEvent& event) {
 // like it makes it redundant, since the mouse moves by the distance between
 // the real pointer's cells.
 bool IsPlainMotion(const TerminalEvent& event) {
-  return IsMouse(event) && event.mouse.motion && event.mouse.button == 3 &&
-         event.mouse.wheel == 0;
+  return IsMouse(event) && event.mouse.motion && event.mouse.button == 3 && event.mouse.wheel == 0;
 }
 
 // The report tells that the button is up: its release, or a movement with
