@@ -1,45 +1,75 @@
-// CPU time of a program waiting for a key: the terminal demo sits at its
-// prompt in a pseudo-terminal for a number of seconds (5 unless given), and
-// the CPU it used in that time (user + system, from the child's CPU clock and, over the
-// whole run, from getrusage of the child) is printed. Goal: under 1%.
+// Wake-ups and CPU of a program waiting for a key: the terminal demo at its
+// prompt and the program in its file picker, each in a pseudo-terminal for
+// a number of seconds (5 unless given). A wake-up of the waiting process is
+// a context switch (voluntary or not, from /proc/<pid>/status); the CPU is
+// the child's CPU clock. Goals: 0 wake-ups a second, under 0.1% CPU.
 //
 //   cmake --build build --target idle_cpu_bench && ./build/bench/idle_cpu_bench [seconds]
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/pty_harness.h"
 
-int main(int argc, char** argv) {
-  using namespace quento::e2e;
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+namespace {
+
+using namespace quento::e2e;
+
+struct Program {
+  const char* name;
+  std::vector<std::string> argv;
+  const char* waiting_text;  // shown once the program waits for a key
+  const char* leave;         // the keys that end it
+};
+
+bool Measure(const Program& program, int seconds) {
   std::string error;
-  const auto session = PtySession::Start({QUENTO_TERMINAL_DEMO}, PtyOptions{}, error);
+  const auto session = PtySession::Start(program.argv, PtyOptions{}, error);
   if (!session) {
-    std::fprintf(stderr, "cannot start the demo: %s\n", error.c_str());
-    return 1;
+    std::fprintf(stderr, "cannot start %s: %s\n", program.name, error.c_str());
+    return false;
   }
-  if (!session->WaitForText("Your name:")) {
-    std::fprintf(stderr, "the demo did not show its prompt\n");
-    return 1;
+  if (!session->WaitForText(program.waiting_text)) {
+    std::fprintf(stderr, "%s did not show \"%s\"\n", program.name, program.waiting_text);
+    return false;
   }
-  const double start = session->CpuSeconds();
+  session->Pump(200);  // past the last frame and any escape timeout
+  const double cpu_before = session->CpuSeconds();
+  const long switches_before = session->ContextSwitches();
   session->Pump(seconds * 1000);
-  const double idle = session->CpuSeconds() - start;
-  session->Send("\rq");
-  if (session->WaitForExit() != 0) {
-    std::fprintf(stderr, "the demo did not end normally\n");
-    return 1;
+  const double cpu = session->CpuSeconds() - cpu_before;
+  const long wakeups = session->ContextSwitches() - switches_before;
+  session->Send(program.leave);
+  if (!session->WaitForExit()) {
+    std::fprintf(stderr, "%s did not end\n", program.name);
+    return false;
   }
-  const rusage& use = session->Usage();
-  const double whole = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-                       static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-  std::printf("idle CPU while waiting for a key: %.3f s in %d s = %.2f%% (goal: under 1%%)\n", idle,
-              seconds, 100.0 * idle / seconds);
-  std::printf("whole run (start-up, %d s idle, exit): %.3f s CPU (getrusage)\n", seconds, whole);
+  std::printf(
+      "%-28s %ld wake-ups in %d s = %.2f/s (goal 0); CPU %.4f s = %.3f%% (goal under "
+      "0.1%%)\n",
+      program.name, wakeups, seconds, static_cast<double>(wakeups) / seconds, cpu,
+      100.0 * cpu / seconds);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+  const Program programs[] = {
+      {"terminal demo, at a prompt", {QUENTO_TERMINAL_DEMO}, "Your name:", "\rq"},
+      {"quento, in the file picker",
+       {"/bin/sh", "-c", "cd /tmp && exec " QUENTO_BINARY},
+       "Escape to Exit",
+       "\x1b"},
+  };
+  bool ok = true;
+  for (const Program& program : programs)
+    ok = Measure(program, seconds) && ok;
   std::printf(
       "command: cmake --build build --target idle_cpu_bench && ./build/bench/idle_cpu_bench %d\n",
       seconds);
-  return 0;
+  return ok ? 0 : 1;
 }
