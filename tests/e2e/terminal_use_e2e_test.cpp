@@ -269,14 +269,26 @@ TEST_F(TerminalUseE2E, TwoStopsInABurstStopOnceAndFgBringsItBackWhole) {
 }
 
 TEST_F(TerminalUseE2E, SoakOfRandomBytesWithStopsAndContinues) {
-  // A few seconds in all: random bytes (Ctrl-C, Ctrl-Z and ^S among them),
-  // stops and continues in between. Every run ends, by its own exit, and
-  // gives the terminal back.
-  std::uint32_t seed = 2024;
+  // Random bytes (Ctrl-C, Ctrl-Z and ^S among them), stops, continues and
+  // resizes in between. Every run ends, by its own exit, and gives the
+  // terminal back. A few seconds in the suite; scripts/soak-terminal runs
+  // it for as long as asked (QUENTO_SOAK_SECONDS) with a seed of its own
+  // (QUENTO_SOAK_SEED).
+  const char* seconds_text = std::getenv("QUENTO_SOAK_SECONDS");
+  const char* seed_text = std::getenv("QUENTO_SOAK_SEED");
+  const auto total = std::chrono::milliseconds(
+      seconds_text != nullptr ? 1000 * std::strtol(seconds_text, nullptr, 10) : 2400);
+  std::uint32_t seed = seed_text != nullptr
+                           ? static_cast<std::uint32_t>(std::strtoul(seed_text, nullptr, 10))
+                           : 2024;
   const auto next = [&] { return (seed = seed * 1103515245U + 12345U) >> 16; };
-  for (int run = 0; run < 3; ++run) {
+  const auto soak_end = std::chrono::steady_clock::now() + total;
+  int runs = 0;
+  while (std::chrono::steady_clock::now() < soak_end || runs == 0) {
     std::ofstream(dir_ + "/a.zip") << "";
     PtySession& s = Start();
+    const std::string what =
+        "run " + std::to_string(++runs) + " (seed " + std::to_string(seed) + ")";
     const auto end = std::chrono::steady_clock::now() + 800ms;
     while (std::chrono::steady_clock::now() < end && !s.WaitForExit(0ms)) {
       std::string bytes;
@@ -286,12 +298,15 @@ TEST_F(TerminalUseE2E, SoakOfRandomBytesWithStopsAndContinues) {
         bytes += byte;
       }
       (void)s.Send(bytes);
-      switch (next() % 6) {
+      switch (next() % 8) {
         case 0:
           (void)::kill(s.pid(), SIGSTOP);
           break;
         case 1:
           (void)::kill(s.pid(), SIGTSTP);
+          break;
+        case 2:
+          s.Resize(next() % 2 == 0 ? 80 : 79, 24 + static_cast<int>(next() % 3));
           break;
         default:
           (void)::kill(s.pid(), SIGCONT);
@@ -302,9 +317,9 @@ TEST_F(TerminalUseE2E, SoakOfRandomBytesWithStopsAndContinues) {
     (void)::kill(s.pid(), SIGCONT);
     if (!s.WaitForExit(0ms)) (void)::kill(s.pid(), SIGTERM);
     const std::optional<int> code = s.WaitForExit(10s);
-    ASSERT_TRUE(code) << "run " << run << " did not end";
-    EXPECT_TRUE(*code == 0 || *code == 255 || *code == 128 + SIGTERM) << *code;
-    ExpectRestored(s, "run " + std::to_string(run));
+    ASSERT_TRUE(code) << what << " did not end";
+    EXPECT_TRUE(*code == 0 || *code == 255 || *code == 128 + SIGTERM) << what << ": " << *code;
+    ExpectRestored(s, what);
   }
 }
 
