@@ -105,6 +105,7 @@ bool HostTerminal::SetUp() {
   // The raw modes hold now (no flow control): this write cannot be held by
   // a stray ^S, and it gives up on a terminal that takes nothing.
   (void)tty_->WriteWithin(setup_bytes_, TerminalWriteLimit);
+  ReleaseTerminalSignals();
   size_ = tty_->Size();
   presenter_.Invalidate();
   return true;
@@ -113,6 +114,9 @@ bool HostTerminal::SetUp() {
 void HostTerminal::Restore() {
   if (!active_) return;
   active_ = false;
+  // Until the terminal is set up again (or the process ends), signals wait:
+  // a ^C typed on the user's modes must not cut the program's exit short.
+  HoldTerminalSignals();
   if (TerminalRestoreArmed()) {
     RestoreArmedTerminal();
   } else {

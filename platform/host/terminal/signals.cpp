@@ -123,10 +123,37 @@ void UndoTerminal() {
   SetModes(plan.fd, plan.original, true);
 }
 
+// Between the user's modes going back and the raw modes coming back (a
+// stop, or a SIGSTOP during which the shell set its modes), a ^C, ^\ or ^Z
+// typed on the terminal is a signal from the terminal itself. Keys typed
+// while the terminal was given back are dropped with it, and so are these:
+// they must not end the program without its own exit. The same signals
+// sent by a process are kept and go on. Pre: they are blocked (in a
+// handler).
+void DropTypedSignals() {
+  sigset_t typed;
+  sigemptyset(&typed);
+  sigaddset(&typed, SIGINT);
+  sigaddset(&typed, SIGQUIT);
+  sigaddset(&typed, SIGTSTP);
+  std::array<int, 3> sent{};
+  std::size_t kept = 0;
+  const timespec now{0, 0};
+  for (;;) {
+    siginfo_t info{};
+    const int sig = ::sigtimedwait(&typed, &info, &now);
+    if (sig < 0) break;
+    if (info.si_code != SI_KERNEL && kept < sent.size()) sent[kept++] = sig;
+  }
+  for (std::size_t i = 0; i < kept; ++i)
+    (void)::raise(sent[i]);  // pending again: it goes on once the handler returns
+}
+
 // The raw modes first (no flow control that could hold the writes, no
 // signals from keys), then the screen's bytes.
 void SetUpAgain() {
   SetModes(plan.fd, plan.raw, false);
+  DropTypedSignals();
   WriteBytes(plan.fd, plan.setup.data(), plan.setup_length);
 }
 
@@ -185,7 +212,10 @@ void OnContinue(int /*sig*/) {
   // After our own stop the stop handler sets the terminal up again; after a
   // SIGSTOP the shell may have changed the modes meanwhile, so they are set
   // again here.
-  if (armed != 0 && suspended == 0) SetModes(plan.fd, plan.raw, false);
+  if (armed != 0 && suspended == 0) {
+    SetModes(plan.fd, plan.raw, false);
+    DropTypedSignals();
+  }
   resume_flag = 1;
   Wake();
   errno = saved_errno;
@@ -281,6 +311,13 @@ void RestoreArmedTerminal() {
 void HoldTerminalSignals() {
   const sigset_t guarded = GuardedSignals();
   (void)::sigprocmask(SIG_BLOCK, &guarded, nullptr);
+}
+
+void ReleaseTerminalSignals() {
+  const sigset_t guarded = GuardedSignals();
+  (void)::sigprocmask(SIG_BLOCK, &guarded, nullptr);
+  DropTypedSignals();
+  (void)::sigprocmask(SIG_UNBLOCK, &guarded, nullptr);
 }
 
 void SuspendProcess() {

@@ -57,10 +57,13 @@ void DisarmTerminalRestore();
 // Async-signal-safe.
 void RestoreArmedTerminal();
 
-// Blocks the guarded signals for good: for the program's last steps after
-// its restore (the exit of Ctrl-Break), which a ^C typed meanwhile must not
-// cut short.
+// Blocks the guarded signals: from the program's own restore of the terminal
+// to its exit (a ^C typed on the restored terminal must not cut the exit
+// short), or until the terminal is set up again and ReleaseTerminalSignals
+// lets them through (but for those typed on the terminal meanwhile, which
+// are dropped with the keys typed while it was given back).
 void HoldTerminalSignals();
+void ReleaseTerminalSignals();
 
 // Ctrl-Z: restores the terminal, stops the process as SIGTSTP does, and on
 // resume sets the terminal up again (and flags the resume).
