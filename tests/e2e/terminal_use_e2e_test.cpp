@@ -123,6 +123,26 @@ class TerminalUseE2E : public ::testing::Test {
   std::unique_ptr<PtySession> session_;
 };
 
+TEST_F(TerminalUseE2E, TheFirstFrameIsTheWholeTitleScreen) {
+  Archive("a.zip");
+  PtySession& s = Start();
+  // The first frame: from the first clearing of the screen to the cursor's
+  // state, which ends every frame that repaints all.
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find("\x1b[?25") != std::string::npos; }, 3s));
+  const std::string& out = s.Output();
+  const std::size_t begin = out.find("\x1b[2J");
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t end = out.find("\x1b[?25", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::string first = PtySession::RenderText(out.substr(0, end), 80, 25);
+  for (const char* text : {"QUENTO", "A plain-text inventory of ZIP archives",
+                           "Written for the QUENTO project, free to share.", Hint}) {
+    EXPECT_NE(first.find(text), std::string::npos) << text << " in\n" << first;
+  }
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 // Alt-Up, Alt-F1 and Alt-Left as PuTTY and rxvt send them.
 const std::string AltKeys[] = {"\x1b\x1b[A", "\x1b\x1bOP", "\x1b\x1b[D"};
 
