@@ -17,13 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/counted_text.h"
 #include "platform/host/host_platform.h"
 #include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
 #include "screen/video.h"
-#include "base/counted_text.h"
 
 namespace {
 
