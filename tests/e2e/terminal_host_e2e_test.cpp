@@ -354,6 +354,20 @@ TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
   }
 }
 
+TEST_F(TerminalHostE2E, WithoutAMouseAStrayWheelReportNeitherSpinsNorStopsTheKeys) {
+  PtyOptions options;
+  options.env = {"TERM=linux"};
+  PtySession& s = Start({"--keys"}, options);
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  s.Send(PtySession::MouseReport(65, 40, 13, true) + "a");
+  ASSERT_TRUE(s.WaitForText("Key 1: 61h plain")) << s.ScreenText();
+  const double cpu = s.CpuSeconds();
+  s.Pump(300);
+  EXPECT_LT(s.CpuSeconds() - cpu, 0.05) << "waiting, not spinning";
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalHostE2E, LocaleWithoutUtf8DrawsLinesWithTheLineDrawingSet) {
   PtyOptions options;
   options.env = {"LANG=C"};

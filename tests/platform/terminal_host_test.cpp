@@ -242,6 +242,15 @@ TEST(TerminalInput, PointerMovementsInARowAreMergedAndMoveAsFar) {
   EXPECT_EQ(input.mouse().ReadState().x, 320 + 5 * 8);
 }
 
+TEST(TerminalInput, WithoutAMouseStrayReportsAreDroppedWithNothingLeftToTell) {
+  detail::TerminalInput input({}, 25);
+  Feed(input, "\x1b[<65;3;4M\x1b[<0;3;4Mx");
+  EXPECT_TRUE(input.MouseHasNews());
+  input.DropMouseReports();
+  EXPECT_FALSE(input.MouseHasNews()) << "no wheel notch waits to be applied";
+  EXPECT_EQ(input.TakeKey()->character, 'x');
+}
+
 TEST(TerminalInput, LoneEscapeWaitsForTheTimeout) {
   detail::TerminalInput input({}, 25);
   Feed(input, "\x1b");

@@ -238,7 +238,7 @@ bool HostTerminal::KeyAvailable() {
     if (input_.HasKey()) return true;
     if (input_.MouseHasNews()) {
       if (profile_.mouse) return false;
-      input_.ApplyMouseReports();  // no mouse was offered: stray reports are noise
+      input_.DropMouseReports();  // no mouse was offered: stray reports are noise
       continue;
     }
     WaitForInput();
@@ -249,7 +249,11 @@ Keystroke HostTerminal::ReadKeystroke() {
   for (;;) {
     Present();
     // Mouse reports made before the key are the mouse's before it is taken.
-    input_.ApplyMouseReports();
+    if (profile_.mouse) {
+      input_.ApplyMouseReports();
+    } else {
+      input_.DropMouseReports();
+    }
     if (const std::optional<Keystroke> key = input_.TakeKey()) return *key;
     WaitForInput();
   }

@@ -70,6 +70,11 @@ void TerminalInput::ApplyMouseReports() {
   }
 }
 
+void TerminalInput::DropMouseReports() {
+  while (!events_.empty() && IsMouse(events_.front()))
+    events_.pop_front();
+}
+
 bool TerminalInput::TakeSuspend() {
   const bool was = suspend_;
   suspend_ = false;

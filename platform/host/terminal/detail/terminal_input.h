@@ -43,6 +43,9 @@ class TerminalInput {
   // Hands the mouse the reports at the front of the queue, up to the next
   // keystroke.
   void ApplyMouseReports();
+  // Drops the reports at the front of the queue (when no mouse is offered,
+  // a stray report is noise).
+  void DropMouseReports();
   // Ctrl-C was typed (everything after it is dropped).
   [[nodiscard]] bool BreakSeen() const { return break_; }
   // Ctrl-Z was typed since the last call; each one counts once.
