@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -309,6 +310,10 @@ std::pair<int, int> PtySession::CursorPosition() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return {pos.col + 1, pos.row + 1};
+}
+
+void PtySession::StopOutput(bool stop) {
+  (void)::tcflow(line_, stop ? TCOOFF : TCOON);
 }
 
 void PtySession::Resize(int cols, int rows) {

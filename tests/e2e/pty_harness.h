@@ -102,6 +102,10 @@ class PtySession {
   [[nodiscard]] int cols() const { return cols_; }
   [[nodiscard]] int rows() const { return rows_; }
 
+  // Suspends (true) or resumes the line's output, as a terminal whose
+  // output is stopped: the program's writes find no room meanwhile.
+  void StopOutput(bool stop);
+
   // A new window size for the pty and the emulator (the kernel sends SIGWINCH).
   void Resize(int cols, int rows);
 

@@ -288,6 +288,36 @@ TEST_F(TerminalUseE2E, TwoStopsInABurstStopOnceAndFgBringsItBackWhole) {
   ExpectRestored(s, "after the run");
 }
 
+TEST_F(TerminalUseE2E, ATerminalThatTakesNoOutputDoesNotHoldTheRestore) {
+  Archive("a.zip");
+  for (const int sig : {SIGTERM, SIGTSTP}) {
+    PtySession& s = Start();
+    s.StopOutput(true);
+    s.Send("\x1b[C\x1b[C\x1b[D");  // frames that find no room
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(::kill(s.pid(), sig), 0);
+    if (sig == SIGTSTP) {
+      // The stop is the kernel's to discard here (the line's process group
+      // has no shell): the restore and the set-up after it both give up on
+      // the stopped output, and the program goes on.
+      std::this_thread::sleep_for(1500ms);
+      EXPECT_NE(ProcessState(s.pid()), 'T');
+      ASSERT_EQ(::kill(s.pid(), SIGTERM), 0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<int> code;
+    while (!(code = s.WaitForExit(0ms)) && std::chrono::steady_clock::now() - start < 3s)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(code) << "held by the stopped output after signal " << sig;
+    EXPECT_EQ(*code, 128 + SIGTERM);
+    s.StopOutput(false);
+    s.Pump(100);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(s.master_fd(), &after), 0);
+    EXPECT_EQ(after.c_lflag, FreshPtyModes().c_lflag) << "the line's modes came back";
+  }
+}
+
 TEST_F(TerminalUseE2E, SoakOfRandomBytesWithStopsAndContinues) {
   // Random bytes (Ctrl-C, Ctrl-Z and ^S among them), stops, continues and
   // resizes in between. Every run ends, by its own exit, and gives the
