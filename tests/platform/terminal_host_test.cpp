@@ -516,6 +516,8 @@ TEST_F(HostTerminalOnAPty, AFrameNeverFallsBetweenTwoDrawingsOfOneUpdate) {
     EXPECT_NE(Shown(13).find("Added " + std::to_string(i - 1)), std::string::npos)
         << "frame " << i << ": [" << Shown(13) << "]";
     Write(13, "Added " + std::to_string(i));
+    EXPECT_NE(Shown(13).find("Added"), std::string::npos)
+        << "after the text " << i << ": [" << Shown(13) << "]";
   }
   // Each clearing found a frame due (the first sent nothing: the terminal
   // showed "Added 0" already).

@@ -138,7 +138,16 @@ void HostTerminal::PageWritten() {
     frames_started_ = true;
     last_frame_ = now;
   }
-  if (page_changed_ && now - last_frame_ >= FrameInterval) PresentPage(drawn_);
+  if (now - last_frame_ >= FrameInterval) {
+    if (page_changed_) {
+      PresentPage(drawn_);
+    } else {
+      // The terminal shows the page as it was before this operation: the
+      // frame is taken, with nothing to send, and the next waits a whole
+      // interval (not for this update's next part).
+      last_frame_ = now;
+    }
+  }
   page_changed_ = true;  // this operation's change goes with a later frame
   constexpr std::size_t PageBytes = PageRows * ScreenColumns * 2;
   std::copy_n(page_.bytes.begin(), PageBytes, drawn_.bytes.begin());
