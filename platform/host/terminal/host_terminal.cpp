@@ -130,27 +130,34 @@ std::uint8_t HostTerminal::VideoMode() {
   return Monochrome() ? 7 : 3;
 }
 
+TextPage& HostTerminal::Page() {
+  // Every drawing operation takes the page first: a frame that is due is
+  // shown here, before the operation changes the page, so that it never
+  // falls between two parts of one update (a row cleared, then its text).
+  if (frames_started_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_frame_ >= FrameInterval) {
+      if (page_changed_) {
+        Present();
+      } else {
+        // The terminal shows this page already: the frame is taken with
+        // nothing to send, and the next waits a whole interval rather than
+        // falling due at this update's next part.
+        last_frame_ = now;
+      }
+    }
+  }
+  return page_;
+}
+
 void HostTerminal::PageWritten() {
-  const auto now = std::chrono::steady_clock::now();
   if (!frames_started_) {
     // The first frame waits a frame interval from the first drawing, so
     // that it shows a whole screen rather than its first box.
     frames_started_ = true;
-    last_frame_ = now;
+    last_frame_ = std::chrono::steady_clock::now();
   }
-  if (now - last_frame_ >= FrameInterval) {
-    if (page_changed_) {
-      PresentPage(drawn_);
-    } else {
-      // The terminal shows the page as it was before this operation: the
-      // frame is taken, with nothing to send, and the next waits a whole
-      // interval (not for this update's next part).
-      last_frame_ = now;
-    }
-  }
-  page_changed_ = true;  // this operation's change goes with a later frame
-  constexpr std::size_t PageBytes = PageRows * ScreenColumns * 2;
-  std::copy_n(page_.bytes.begin(), PageBytes, drawn_.bytes.begin());
+  page_changed_ = true;
 }
 
 void HostTerminal::PresentIfDue() {
@@ -159,14 +166,10 @@ void HostTerminal::PresentIfDue() {
 }
 
 void HostTerminal::Present() {
-  PresentPage(page_);
-}
-
-void HostTerminal::PresentPage(const TextPage& page) {
   Pump();
   ServiceSignals();
   if (!active_ && !SetUp()) return;
-  const std::string frame = presenter_.Render(page, PageRows, Monochrome(), Cursor(), size_);
+  const std::string frame = presenter_.Render(page_, PageRows, Monochrome(), Cursor(), size_);
   if (!frame.empty()) (void)tty_->WriteAll(frame);
   last_frame_ = std::chrono::steady_clock::now();
   page_changed_ = false;

@@ -52,11 +52,11 @@ class HostTerminal final : public VideoAdapter,
 
   // The display: mode 3 with colours, 7 without; the VGA answers (so no
   // retrace waits). A frame is due 16 ms after the last one (the first, 16 ms
-  // after the first drawing); the drawing operation that finds it due shows
-  // the page as it stood before that operation, so that a frame never falls
-  // between two operations of one update made in a row (a row cleared and
-  // its new text).
-  [[nodiscard]] TextPage& Page() override { return page_; }
+  // after the first drawing); the drawing operation that finds it due (when
+  // it takes the page, before it writes) shows the page as it stood before
+  // that operation, so that a frame never falls between two operations of
+  // one update made in a row (a row cleared and its new text).
+  [[nodiscard]] TextPage& Page() override;
   [[nodiscard]] std::uint8_t VideoMode() override;
   void PageWritten() override;
 
@@ -121,8 +121,6 @@ class HostTerminal final : public VideoAdapter,
   // Waits for input, a signal, or the end of the silence that decides an
   // unfinished sequence, then pumps.
   void WaitForInput();
-  // Shows page (the text page, or its copy as the last drawing left it).
-  void PresentPage(const TextPage& page);
   // Resize and resume: a full repaint at the new size.
   void ServiceSignals();
   void Sleep(unsigned ms);
@@ -144,7 +142,6 @@ class HostTerminal final : public VideoAdapter,
   std::chrono::steady_clock::time_point last_frame_{};
   bool frames_started_ = false;  // the first drawing has started the frame clock
   bool page_changed_ = false;    // PageWritten since the last frame
-  TextPage drawn_{};             // the page as the last drawing operation left it
   std::chrono::steady_clock::time_point last_input_{};  // bytes last read
   std::uint8_t cursor_row_ = 0;
   std::uint8_t cursor_column_ = 0;
