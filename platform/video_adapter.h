@@ -25,6 +25,8 @@ class VideoAdapter {
  public:
   virtual ~VideoAdapter() = default;
   // The text page of the display (the memory at B800h, or B000h in mode 7).
+  // Each drawing operation takes it before it writes, so that a host display
+  // may show a frame then, between two operations.
   [[nodiscard]] virtual TextPage& Page() = 0;
   // INT 10h AH=0Fh: the current video mode (AL).
   [[nodiscard]] virtual std::uint8_t VideoMode() { return 3; }
