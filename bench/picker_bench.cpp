@@ -120,7 +120,7 @@ void FirstPageBenchmarks(int count) {
   std::printf("PickFile to first page, %d files, host DOS view: first %.1f ms, cached %.1f ms\n",
               count, cold, warm);
   std::printf(
-      "ls -l of the same directory: %.1f ms; ratio first/ls %.2f, cached/ls %.2f (goal <= 1.5)\n",
+      "ls -l of the same directory: %.1f ms; ratio first/ls %.2f, cached/ls %.2f (goal <= 1.0)\n",
       ls, cold / ls, warm / ls);
 
   FakeDosFileSystem fake;
