@@ -19,9 +19,10 @@ using StoredName = CountedText<79>;
 [[nodiscard]] NameColumn CleanMemberName(std::string_view stored_name);
 
 // A stored name flagged UTF-8 (bit 11) in code page 437: each character as
-// its code page 437 byte; a character the code page lacks, and each maximal
-// ill-formed sequence (also one cut short by the end of the bytes), as '?'.
-// Never longer than the bytes it is given.
+// its code page 437 byte; a character the code page lacks (a control
+// character included), and each maximal ill-formed sequence (also one cut
+// short by the end of the bytes), as '?'. Never longer than the bytes it is
+// given; see Utf8ToCp437.
 [[nodiscard]] StoredName NameFromUtf8(std::string_view utf8);
 
 // The 9-character Method column of a ZIP compression method number.

@@ -1,7 +1,7 @@
 // Every #include of the tree keeps to the layers: base <- textfmt <- screen
 // <- picker <- listing, the platform interfaces beside them (on base), the
-// host implementations on the interfaces, and the host reached from the
-// layers only by the program itself (listing/main.cpp and the batch
+// host implementations on the interfaces and textfmt, and the host reached
+// from the layers only by the program itself (listing/main.cpp and the batch
 // listing). Tests, benchmarks and fuzz targets may include anything.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"base", {"base"}},
     {"textfmt", {"base", "textfmt"}},
     {"platform", {"base", "platform"}},
-    {"platform/host", {"base", "platform", "platform/host"}},
+    {"platform/host", {"base", "textfmt", "platform", "platform/host"}},
     {"screen", {"base", "textfmt", "platform", "screen"}},
     {"picker", {"base", "textfmt", "platform", "screen", "picker"}},
     {"listing", {"base", "textfmt", "platform", "screen", "picker", "listing"}},

@@ -5,7 +5,7 @@
 #include "base/counted_text.h"
 #include "listing/command_line.h"
 #include "listing/path_tail.h"
-#include "platform/host/terminal/cp437.h"
+#include "textfmt/cp437.h"
 #include "textfmt/text_format.h"
 
 namespace quento {

@@ -12,8 +12,7 @@
 #include "platform/host/detail/entry_info.h"
 #include "platform/host/detail/host_paths.h"
 #include "platform/host/host_files.h"
-#include "platform/host/terminal/cp437.h"
-#include "platform/host/terminal/detail/utf8.h"
+#include "textfmt/cp437.h"
 
 namespace quento {
 namespace {
@@ -42,28 +41,6 @@ bool CreateExclusive(const std::string& host_path) {
     return true;
   }
   return errno == EEXIST;
-}
-
-// A host name (UTF-8 as the host stores it) as code page 437 text: "?" for
-// a character the code page lacks, a control character, and each byte that
-// is not UTF-8.
-Text Cp437NameOf(std::string_view name) {
-  Text out;
-  while (!name.empty() && !out.full()) {
-    const detail::Utf8Step step = detail::DecodeUtf8(name);
-    if (step.result != detail::Utf8Step::Result::Complete) {
-      const std::size_t bad =
-          step.result == detail::Utf8Step::Result::NeedMore ? name.size() : step.length;
-      out.append(bad, '?');
-      name.remove_prefix(bad);
-      continue;
-    }
-    // The code page has no code for a control character (C0 or C1).
-    const auto code = UnicodeToCp437(step.ch);
-    out.push_back(code ? *code : '?');
-    name.remove_prefix(step.length);
-  }
-  return out;
 }
 
 }  // namespace
@@ -210,7 +187,8 @@ std::optional<Text> HostDosView::HostName(std::string_view dos_path) {
   const std::string_view path = found->host_path;
   const std::string_view name = path.substr(path.rfind('/') + 1);
   if (name.empty()) return std::nullopt;  // a root has no name of its own
-  return Cp437NameOf(name);
+  // UTF-8 as the host stores it, shown in code page 437: never a control byte.
+  return Text(Utf8ToCp437(name));
 }
 
 // --- Host path to DOS path ----------------------------------------------------

@@ -5,8 +5,8 @@
 
 #include "platform/host/terminal/cp437.h"
 #include "platform/host/terminal/detail/escape_sequences.h"
-#include "platform/host/terminal/detail/utf8.h"
 #include "platform/host/terminal/key_tables.h"
+#include "textfmt/utf8.h"
 
 namespace quento {
 namespace {
@@ -167,18 +167,18 @@ std::size_t KeyDecoder::DecodeOne(bool timed_out) {
     PushControlOrCharacter(first);
     return 1;
   }
-  const detail::Utf8Step step = detail::DecodeUtf8(pending_);
+  const Utf8Step step = DecodeUtf8(pending_);
   switch (step.result) {
-    case detail::Utf8Step::Result::NeedMore:
+    case Utf8Step::Result::NeedMore:
       return timed_out ? pending_.size() : 0;
-    case detail::Utf8Step::Result::Invalid:
+    case Utf8Step::Result::Invalid:
       return step.length;
-    case detail::Utf8Step::Result::Complete:
+    case Utf8Step::Result::Complete:
       break;
   }
   // A character without a code is dropped; so is one whose code is a
   // control code (a typed U+263A must not become Ctrl-A).
-  const std::optional<std::uint8_t> code = UnicodeToCp437(step.ch);
+  const std::optional<std::uint8_t> code = TypedToCp437(step.ch);
   if (code && *code >= 0x20 && *code != 0x7F) PushKey(*code, 0);
   return step.length;
 }
@@ -234,8 +234,8 @@ std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
   if (key >= 0x80) {
     // Alt with a non-ASCII character: the PC has no code for it. The whole
     // character goes with the ESC.
-    const detail::Utf8Step step = detail::DecodeUtf8(pending_.substr(1));
-    if (step.result == detail::Utf8Step::Result::NeedMore) {
+    const Utf8Step step = DecodeUtf8(pending_.substr(1));
+    if (step.result == Utf8Step::Result::NeedMore) {
       return timed_out ? pending_.size() : 0;
     }
     return 1 + step.length;

@@ -153,7 +153,7 @@ std::optional<TerminalEvent> ModifiedCharacterEvent(int code, int mods) {
       key = Keystroke{static_cast<std::uint8_t>(c), 0};
     }
   } else if (!key && code >= 0x80 && !alt && !ctrl) {
-    const std::optional<std::uint8_t> cp437 = UnicodeToCp437(static_cast<char32_t>(code));
+    const std::optional<std::uint8_t> cp437 = TypedToCp437(static_cast<char32_t>(code));
     if (cp437 && *cp437 >= 0x20 && *cp437 != 0x7F) key = Keystroke{*cp437, 0};
   }
   if (!key) return std::nullopt;

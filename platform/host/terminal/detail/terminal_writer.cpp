@@ -1,6 +1,7 @@
 #include "platform/host/terminal/detail/terminal_writer.h"
 
 #include "platform/host/terminal/cp437.h"
+#include "textfmt/cp437.h"
 
 namespace quento::detail {
 namespace {

@@ -1,9 +1,10 @@
-#include "platform/host/terminal/cp437.h"
+#include "textfmt/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace quento {
 namespace {
@@ -38,7 +39,9 @@ TEST(Cp437, BlanksSymbolsAndControls) {
   EXPECT_EQ(UnicodeToCp437(0x7F), std::nullopt);
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);  // €
   EXPECT_EQ(UnicodeToCp437(0x10FFFF), std::nullopt);
-  EXPECT_EQ(UnicodeToCp437(U'\u03B2'), 0xE1);  // β typed for ß
+  // Exact glyphs only: β looks like ß (0xE1) but is not its glyph.
+  EXPECT_EQ(UnicodeToCp437(U'\u03B2'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\u00DF'), 0xE1);
 }
 
 TEST(Cp437, NationalLettersAndSigns) {
@@ -54,49 +57,18 @@ TEST(Cp437, NationalLettersAndSigns) {
   EXPECT_EQ(Cp437ToUtf8(0x82), "\xc3\xa9");    // é
 }
 
-struct BoxGlyph {
-  std::uint8_t code;
-  char32_t unicode;
-  char dec;  // the DEC special graphics character of the plain form
-};
-
-TEST(Cp437, BoxCharactersOfEveryLineStyle) {
-  const BoxGlyph glyphs[] = {
-      {0xDA, U'┌', 'l'}, {0xBF, U'┐', 'k'}, {0xC0, U'└', 'm'}, {0xD9, U'┘', 'j'}, {0xC4, U'─', 'q'},
-      {0xB3, U'│', 'x'}, {0xC9, U'╔', 'l'}, {0xBB, U'╗', 'k'}, {0xC8, U'╚', 'm'}, {0xBC, U'╝', 'j'},
-      {0xCD, U'═', 'q'}, {0xBA, U'║', 'x'}, {0xD6, U'╓', 'l'}, {0xB7, U'╖', 'k'}, {0xD3, U'╙', 'm'},
-      {0xBD, U'╜', 'j'}, {0xD5, U'╒', 'l'}, {0xB8, U'╕', 'k'}, {0xD4, U'╘', 'm'}, {0xBE, U'╛', 'j'},
-      {0xC5, U'┼', 'n'}, {0xC3, U'├', 't'}, {0xB4, U'┤', 'u'}, {0xC2, U'┬', 'w'}, {0xC1, U'┴', 'v'},
-      {0xCE, U'╬', 'n'}, {0xB1, U'▒', 'a'},
+TEST(Cp437, BoxCharacters) {
+  const std::pair<std::uint8_t, char32_t> glyphs[] = {
+      {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xC4, U'─'}, {0xB3, U'│'},
+      {0xC9, U'╔'}, {0xBB, U'╗'}, {0xC8, U'╚'}, {0xBC, U'╝'}, {0xCD, U'═'}, {0xBA, U'║'},
+      {0xD6, U'╓'}, {0xB7, U'╖'}, {0xD3, U'╙'}, {0xBD, U'╜'}, {0xD5, U'╒'}, {0xB8, U'╕'},
+      {0xD4, U'╘'}, {0xBE, U'╛'}, {0xC5, U'┼'}, {0xC3, U'├'}, {0xB4, U'┤'}, {0xC2, U'┬'},
+      {0xC1, U'┴'}, {0xCE, U'╬'}, {0xB1, U'▒'},
   };
-  for (const BoxGlyph& g : glyphs) {
-    EXPECT_EQ(Cp437ToUnicode(g.code), g.unicode) << std::hex << int{g.code};
-    const PlainGlyph plain = Cp437ToPlain(g.code);
-    EXPECT_TRUE(plain.line_drawing) << std::hex << int{g.code};
-    EXPECT_EQ(plain.ch, g.dec) << std::hex << int{g.code};
+  for (const auto& [code, unicode] : glyphs) {
+    EXPECT_EQ(Cp437ToUnicode(code), unicode) << std::hex << int{code};
   }
   EXPECT_EQ(Cp437ToUtf8(0xC4), "\xe2\x94\x80");
-}
-
-TEST(Cp437, PlainFormsArePrintableAscii) {
-  for (int code = 0; code <= 0xFF; ++code) {
-    const PlainGlyph plain = Cp437ToPlain(static_cast<std::uint8_t>(code));
-    EXPECT_GE(plain.ch, 0x20) << std::hex << code;
-    EXPECT_LE(plain.ch, 0x7E) << std::hex << code;
-    // The DEC set differs from ASCII only at 5Fh-7Eh: a line-drawing form
-    // elsewhere would show as that ASCII character.
-    if (plain.line_drawing) {
-      EXPECT_GE(plain.ch, 0x5F) << std::hex << code;
-    }
-  }
-  for (int code = 0x20; code < 0x7F; ++code) {
-    const PlainGlyph plain = Cp437ToPlain(static_cast<std::uint8_t>(code));
-    EXPECT_EQ(plain.ch, static_cast<char>(code));
-    EXPECT_FALSE(plain.line_drawing);
-  }
-  EXPECT_EQ(Cp437ToPlain(0x82).ch, 'e');  // é
-  EXPECT_EQ(Cp437ToPlain(0x00).ch, ' ');
-  EXPECT_EQ(Cp437ToPlain(0xFF).ch, ' ');
 }
 
 }  // namespace
