@@ -187,7 +187,8 @@ std::optional<Text> HostDosView::HostName(std::string_view dos_path) {
   const std::string_view path = found->host_path;
   const std::string_view name = path.substr(path.rfind('/') + 1);
   if (name.empty()) return std::nullopt;  // a root has no name of its own
-  // UTF-8 as the host stores it, shown in code page 437: never a control byte.
+  // UTF-8 as the host stores it, in code page 437: a control character, a
+  // character the code page lacks and what is not UTF-8 show as "?".
   return Text(Utf8ToCp437(name));
 }
 
