@@ -9,8 +9,8 @@
 
 #include "platform/host/terminal/colours.h"
 #include "platform/host/terminal/cp437.h"
-#include "textfmt/cp437.h"
 #include "tests/fakes/fake_video.h"
+#include "textfmt/cp437.h"
 
 namespace quento {
 namespace {

@@ -18,14 +18,19 @@ TEST(TypedToCp437, ExactGlyphsAndTheirLookAlikes) {
     std::optional<std::uint8_t> code;
   };
   const Case cases[] = {
-      {U'a', 0x61},       {U'\u00E9', 0x82},  // é
-      {U'\u00DF', 0xE1},  {U'\u03B2', 0xE1},  // ß, and β typed for it
-      {U'\u00B5', 0xE6},  {U'\u03BC', 0xE6},  // µ, and Greek mu
-      {U'\u03A9', 0xEA},  {U'\u2126', 0xEA},  // Ω, and the ohm sign
-      {U'\u03A3', 0xE4},  {U'\u2211', 0xE4},  // Σ, and the n-ary sum
-      {U'\u263A', 0x01},                      // ☺: the caller decides about codes below 20h
-      {U'\u20AC', std::nullopt},              // € has no code
-      {U'\x1B', std::nullopt},                // a control character is a key, not a glyph
+      {U'a', 0x61},
+      {U'\u00E9', 0x82},          // é
+      {U'\u00DF', 0xE1},          // ß
+      {U'\u03B2', 0xE1},          // β, typed for ß
+      {U'\u00B5', 0xE6},          // µ
+      {U'\u03BC', 0xE6},          // Greek mu, typed for µ
+      {U'\u03A9', 0xEA},          // Ω
+      {U'\u2126', 0xEA},          // the ohm sign, typed for Ω
+      {U'\u03A3', 0xE4},          // Σ
+      {U'\u2211', 0xE4},          // the n-ary sum, typed for Σ
+      {U'\u263A', 0x01},          // ☺: the caller decides about codes below 20h
+      {U'\u20AC', std::nullopt},  // € has no code
+      {U'\x1B', std::nullopt},    // a control character is a key, not a glyph
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TypedToCp437(c.typed), c.code) << std::hex << static_cast<std::uint32_t>(c.typed);

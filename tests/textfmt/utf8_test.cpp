@@ -84,8 +84,7 @@ TEST(Utf8ToCp437, CharactersCodesAndQuestionMarks) {
       {"stray continuation bytes", "\x80\xBF", "??"},
       {"a cut character before the next", "\xE2\x82x", "?x"},
       {"a cut character at the end", "ab\xF0\x9F\x98", "ab?"},
-      {"overlong, surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
-       "?????????"},
+      {"overlong, surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", "?????????"},
       {"bytes that start nothing", "\xF5\xFE\xFF", "???"},
   };
   for (const Case& c : cases) {
