@@ -15,16 +15,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/command_timer.h"
+
 namespace {
 
-double Seconds(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using quento::bench::Seconds;
 
 void Python(const std::string& program) {
   const std::string command = "python3 -c \"" + program + "\"";
