@@ -3,14 +3,17 @@
 // links and special files made by host name, removed again at the end.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -92,5 +95,28 @@ class WorkingDirectoryGuard {
  private:
   std::filesystem::path saved_;
 };
+
+// Runs checks as a user without privileges: in the test's own process when it
+// has none, else in a child that becomes nobody (root may read every directory
+// whatever its mode). The child's failures are printed by the child and make
+// the test fail; a child that cannot drop its privileges skips the test.
+inline void AsUnprivilegedUser(const std::function<void()>& checks) {
+  if (::geteuid() != 0) {
+    checks();
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    checks();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
+}
 
 }  // namespace quento::testing

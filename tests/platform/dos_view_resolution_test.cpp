@@ -106,12 +106,15 @@ TEST_F(DosViewResolution, CheckDirectoryTellsWhichDirectoryAndWhetherItCanBeList
 }
 
 TEST_F(DosViewResolution, CheckDirectoryTellsWhyADirectoryCannotBeListed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
+  ASSERT_EQ(::chmod(tree_.root().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(tree_.Path("a/b/c/d/e").c_str(), 0), 0);
-  const auto locked = view_.CheckDirectory(deep_);
+  quento::testing::AsUnprivilegedUser([&] {
+    HostDosView view;
+    const auto locked = view.CheckDirectory(deep_);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->error, EACCES);
+  });
   ::chmod(tree_.Path("a/b/c/d/e").c_str(), 0755);
-  ASSERT_TRUE(locked);
-  EXPECT_EQ(locked->error, EACCES);
 }
 
 TEST_F(DosViewResolution, DosPathOfTellsWhyItFails) {

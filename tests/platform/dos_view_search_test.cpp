@@ -226,8 +226,6 @@ TEST_F(DosViewSearch, MissingDirectoriesSearchAsEmpty) {
   EXPECT_FALSE(view_.FindFirst(dir_ + "A.ZIP\\*.*", 0x37, record)) << "a file is no directory";
 }
 
-// Checks in a child process that runs as an unprivileged user when the test
-// runs as root (who may read every directory whatever its mode).
 void ExpectUnreadableDirectoriesSearchEmpty(const std::string& dir) {
   HostDosView view;
   DosSearchRecord record;
@@ -249,22 +247,7 @@ TEST_F(DosViewSearch, UnreadableDirectoriesSearchAsEmpty) {
   ASSERT_EQ(::chmod(tree_.Path("locked").c_str(), 0), 0);
   ASSERT_EQ(::chmod(tree_.Path("xonly").c_str(), 0111), 0);
   ASSERT_EQ(::chmod(tree_.root().c_str(), 0755), 0);
-  if (::geteuid() != 0) {
-    ExpectUnreadableDirectoriesSearchEmpty(dir_);
-    return;
-  }
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ExpectUnreadableDirectoriesSearchEmpty(dir_);
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become an unprivileged user";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
+  quento::testing::AsUnprivilegedUser([&] { ExpectUnreadableDirectoriesSearchEmpty(dir_); });
 }
 
 TEST_F(DosViewSearch, AFileAddedBetweenTwoSearchesShowsInTheSecond) {
