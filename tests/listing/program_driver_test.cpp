@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "picker/picker_settings.h"
-#include "screen/edit_settings.h"
 #include "tests/fakes/budget_memory.h"
 #include "tests/fakes/fake_console.h"
 #include "tests/fakes/relative_dos_file_system.h"
@@ -62,8 +60,8 @@ TEST_F(ProgramDriverTest, StartUpSetsEveryLayerInOrder) {
   EXPECT_FALSE(video.SnowCheck);
   EXPECT_EQ(screen.ShadowAttr, 8);
   EXPECT_EQ(input.MouseColThreshold, 3);
-  EXPECT_EQ(EditFillChar, '\xFA');
-  EXPECT_EQ(StartSortKey, 1);
+  EXPECT_EQ(driver.LineEditorSettings.EditFillChar, '\xFA');
+  EXPECT_EQ(driver.FilePickerSettings.StartSortKey, 1);
 }
 
 TEST_F(ProgramDriverTest, ACycleListsThePickedDirectoryAndAsksAgain) {
@@ -79,11 +77,11 @@ TEST_F(ProgramDriverTest, ACycleListsThePickedDirectoryAndAsksAgain) {
   EXPECT_EQ(Row(14).substr(28, 24), " Do another directory? Y");
   EXPECT_EQ(Row(24), std::string(80, '\xB0'));
   // The settings of the cycle.
-  EXPECT_EQ(EditFillChar, '.');
-  EXPECT_TRUE(EditClearOnFirstKey);
-  EXPECT_EQ(PickerLeft, 5);
-  EXPECT_EQ(StartSortKey, 2);
-  EXPECT_EQ(AllowSort, 0);
+  EXPECT_EQ(driver.LineEditorSettings.EditFillChar, '.');
+  EXPECT_TRUE(driver.LineEditorSettings.EditClearOnFirstKey);
+  EXPECT_EQ(driver.FilePickerSettings.PickerLeft, 5);
+  EXPECT_EQ(driver.FilePickerSettings.StartSortKey, 2);
+  EXPECT_EQ(driver.FilePickerSettings.AllowSort, 0);
 }
 
 TEST_F(ProgramDriverTest, EscapeInThePickerEndsTheProgram) {
