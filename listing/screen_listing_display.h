@@ -4,6 +4,7 @@
 
 #include "listing/listing_display.h"
 #include "platform/clock.h"
+#include "screen/edit_settings.h"
 #include "screen/line_editor.h"
 #include "screen/video.h"
 
