@@ -19,6 +19,7 @@
 #include "picker/sorting.h"
 #include "platform/host/dos_view.h"
 #include "platform/keyboard.h"
+#include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
@@ -53,6 +54,18 @@ class StopwatchKeyboard : public Keyboard {
   Clock::time_point first_poll;
 };
 
+// The program driver's picker settings that matter for the figures.
+PickerSettings DriverSettings() {
+  PickerSettings s = PickerDefaults(true);
+  s.PickerLeft = 5;
+  s.PickerTop = 8;
+  s.PickerRows = 10;
+  s.StartDetailed = 0;
+  s.AllowToggle = s.AllowZoom = s.AllowSort = 0;
+  s.StartSortKey = 2;
+  return s;
+}
+
 struct Screen {
   FakeVideoAdapter adapter;
   Video video{adapter};
@@ -66,24 +79,17 @@ struct Screen {
   Speaker speaker;
   LineEditor editor{video, screen, input, speaker};
   BudgetMemory memory;
+  PickerSettings settings = DriverSettings();
+  EditSettings edit_settings;
 };
-
-void DriverSettings() {
-  ResetPickerSettings(true);
-  PickerLeft = 5;
-  PickerTop = 8;
-  PickerRows = 10;
-  StartDetailed = 0;
-  AllowToggle = AllowZoom = AllowSort = 0;
-  StartSortKey = 2;
-}
 
 // Milliseconds from the PickFile call to the first page; the best of `runs`.
 double TimeToFirstPage(DosFileSystem& files, int runs) {
   double best = 1e9;
   for (int i = 0; i < runs; ++i) {
     Screen s;
-    PickerServices services{s.video, s.screen, s.input, s.editor, s.speaker, files, s.memory};
+    PickerServices services{s.video, s.screen, s.input,    s.editor,       s.speaker,
+                            files,   s.memory, s.settings, s.edit_settings};
     const auto start = Clock::now();
     (void)PickFile(services, "*.zip");
     best = std::min(best, Ms(start, s.keyboard.first_poll));
@@ -137,7 +143,8 @@ void FirstPageBenchmarks(int count) {
 void SortBenchmarks() {
   Screen s;
   FakeDosFileSystem fake;
-  PickerServices services{s.video, s.screen, s.input, s.editor, s.speaker, fake, s.memory};
+  PickerServices services{s.video, s.screen, s.input,    s.editor,       s.speaker,
+                          fake,    s.memory, s.settings, s.edit_settings};
   PickerState state;
   state.WindowLeft = 5;
   state.WindowRight = 76;
@@ -173,7 +180,6 @@ void SortBenchmarks() {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
-  quento::DriverSettings();
   quento::FirstPageBenchmarks(count);
   quento::SortBenchmarks();
   std::printf("reproduce: build/bench/picker_bench %d\n", count);

@@ -1,7 +1,5 @@
 #include "listing/program_driver.h"
 
-#include "picker/picker_settings.h"
-#include "screen/edit_settings.h"
 #include "textfmt/text_format.h"
 
 namespace quento {
@@ -62,7 +60,7 @@ ProgramPath DirectoryOfPick(std::string_view picked, DosFileSystem& files) {
 ProgramDriver::ProgramDriver(const ProgramServices& services)
     : services_(services),
       list_(services.files),
-      display_(services.video, services.clock, services.editor),
+      display_(services.video, services.clock, services.editor, LineEditorSettings),
       run_(services.files, services.clock, list_, display_) {}
 
 int ProgramDriver::Run() {
@@ -78,9 +76,9 @@ void ProgramDriver::StartUp() {
   services_.video.InitVideo();
   services_.input.Start();
   services_.screen.SaveStartupScreen();
-  ResetEditSettings();
-  PickerStartUp(services_.video.ColourDisplay, services_.input);
-  ResetPickerSettings(services_.video.ColourDisplay);
+  ResetEditSettings(LineEditorSettings);
+  PickerStartUp(FilePickerSettings, services_.video.ColourDisplay, services_.input);
+  ResetPickerSettings(FilePickerSettings, services_.video.ColourDisplay);
 }
 
 void ProgramDriver::Exit() {
@@ -99,29 +97,31 @@ void ProgramDriver::DrawTitleScreen() {
 // The line editor's and the picker's settings of every cycle; the rest keep
 // their defaults.
 void ProgramDriver::AssignSettings() {
-  EditFillChar = '.';
-  EditEscAllowed = true;
-  EditBeep = true;
-  EditInsertDefault = true;
-  EditCursorAtStart = false;
-  EditRightJustify = false;
-  EditClearOnFirstKey = true;
-  PromptFieldFg = 1, PromptFieldBg = 3;
-  PromptTextFg = 11, PromptTextBg = 1;
-  PromptBoxFg = 9, PromptBoxBg = 1;
+  EditSettings& e = LineEditorSettings;
+  e.EditFillChar = '.';
+  e.EditEscAllowed = true;
+  e.EditBeep = true;
+  e.EditInsertDefault = true;
+  e.EditCursorAtStart = false;
+  e.EditRightJustify = false;
+  e.EditClearOnFirstKey = true;
+  e.PromptFieldFg = 1, e.PromptFieldBg = 3;
+  e.PromptTextFg = 11, e.PromptTextBg = 1;
+  e.PromptBoxFg = 9, e.PromptBoxBg = 1;
 
-  PickerLeft = 5, PickerTop = 8, PickerRows = 10;
-  PickerBoxStyle = 1;
-  FrameFg = 11, FrameBg = 1, KeyFg = 14;
-  ListBg = 0, FileFg = 9, DirFg = 3;
-  BarFg = 15, BarBg = 4;
-  AllowEscape = 1;
-  StartDetailed = 0;
-  PickerColumns = 5;
-  ShowHeader = 1, RestoreScreen = 1, AllowHelp = 1;
-  AllowToggle = 0, AllowZoom = 0, AllowSort = 0;
-  StartSortKey = 2;
-  AllowDirChange = 1, ReturnDirectories = 0, AllowTypedName = 1;
+  PickerSettings& p = FilePickerSettings;
+  p.PickerLeft = 5, p.PickerTop = 8, p.PickerRows = 10;
+  p.PickerBoxStyle = 1;
+  p.FrameFg = 11, p.FrameBg = 1, p.KeyFg = 14;
+  p.ListBg = 0, p.FileFg = 9, p.DirFg = 3;
+  p.BarFg = 15, p.BarBg = 4;
+  p.AllowEscape = 1;
+  p.StartDetailed = 0;
+  p.PickerColumns = 5;
+  p.ShowHeader = 1, p.RestoreScreen = 1, p.AllowHelp = 1;
+  p.AllowToggle = 0, p.AllowZoom = 0, p.AllowSort = 0;
+  p.StartSortKey = 2;
+  p.AllowDirChange = 1, p.ReturnDirectories = 0, p.AllowTypedName = 1;
 }
 
 bool ProgramDriver::DoCycle() {
@@ -131,8 +131,9 @@ bool ProgramDriver::DoCycle() {
   services_.video.ClearArea(5, 24, 76, 24, 9, 1);
   services_.video.WriteCentred(24, 14, 1, kHint);
 
-  PickerServices picker{services_.video,   services_.screen, services_.input, services_.editor,
-                        services_.speaker, services_.files,  services_.memory};
+  PickerServices picker{services_.video,  services_.screen,   services_.input,
+                        services_.editor, services_.speaker,  services_.files,
+                        services_.memory, FilePickerSettings, LineEditorSettings};
   const PickResult picked = PickFile(picker, "*.zip");
   if (picked.code != PickCode::Chosen) {
     FailureMessage = PickerFailureMessage(picked);
@@ -146,7 +147,8 @@ bool ProgramDriver::DoCycle() {
   (void)run_.ListDirectory(PickedPath);
 
   AnotherAnswer.clear();
-  services_.editor.PromptLine(28, 14, 1, " Do another directory? ", 1, AnotherAnswer);
+  services_.editor.PromptLine(LineEditorSettings, 28, 14, 1, " Do another directory? ", 1,
+                              AnotherAnswer);
   return !AnotherAnswer.empty() && AnotherAnswer[0] == 'Y';
 }
 

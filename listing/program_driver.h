@@ -12,10 +12,12 @@
 #include "listing/list_file.h"
 #include "listing/screen_listing_display.h"
 #include "picker/file_picker.h"
+#include "picker/picker_settings.h"
 #include "platform/clock.h"
 #include "platform/dos_file_system.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
+#include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
@@ -69,6 +71,12 @@ class ProgramDriver {
   // The exit: the start-up screen mode and cursor back.
   void Exit();
 
+  // The line editor's and the picker's settings: their defaults from the
+  // start-up, the program's own values from the start of each cycle. Every
+  // prompt and picker call of the program is handed these.
+  EditSettings LineEditorSettings;
+  PickerSettings FilePickerSettings = PickerDefaults(true);
+
   ProgramPath PickedPath;
   CountedText<80> AnotherAnswer;
   // Why the program ended with exit code 1 ('C:\BIG\ holds more than 32767
@@ -77,7 +85,7 @@ class ProgramDriver {
 
  private:
   void DrawTitleScreen();
-  static void AssignSettings();
+  void AssignSettings();
 
   ProgramServices services_;
   ListFile list_;

@@ -49,7 +49,7 @@ void ScreenListingDisplay::ShowNoZipFiles(std::string_view directory) {
 
 void ScreenListingDisplay::AskListName(CountedText<36>& name) {
   CountedText<80> answer(name);
-  editor_.PromptLine(13, 21, 36, "Filename for list? ", 0, answer);
+  editor_.PromptLine(edit_settings_, 13, 21, 36, "Filename for list? ", 0, answer);
   name = answer;
 }
 

@@ -4,6 +4,7 @@
 
 #include "listing/listing_display.h"
 #include "platform/clock.h"
+#include "screen/edit_settings.h"
 #include "screen/line_editor.h"
 #include "screen/video.h"
 
@@ -11,8 +12,10 @@ namespace quento {
 
 class ScreenListingDisplay : public DirectoryRunDisplay {
  public:
-  ScreenListingDisplay(Video& video, Clock& clock, LineEditor& editor)
-      : video_(video), clock_(clock), editor_(editor) {}
+  // The list-name prompt reads edit_settings as they stand when it opens.
+  ScreenListingDisplay(Video& video, Clock& clock, LineEditor& editor,
+                       const EditSettings& edit_settings)
+      : video_(video), clock_(clock), editor_(editor), edit_settings_(edit_settings) {}
 
   // Row 25, yellow on red, then a pause of 5000 ms.
   void ShowOpenError(std::string_view path) override;
@@ -37,6 +40,7 @@ class ScreenListingDisplay : public DirectoryRunDisplay {
   Video& video_;
   Clock& clock_;
   LineEditor& editor_;
+  const EditSettings& edit_settings_;
 };
 
 }  // namespace quento

@@ -30,11 +30,11 @@ using detail::Coord;
 // stay on the page.
 void ToggleView(PickerServices& services, PickerState& state) {
   state.DetailView = !state.DetailView;
-  state.Columns = state.DetailView ? 1 : EffectivePickerColumns();
+  state.Columns = state.DetailView ? 1 : EffectivePickerColumns(services.settings);
   detail::PutScreenCopy(services, state.SavedScreen);
   ComputeLayout(services, state);
   if (state.Zoomed) {
-    state.WindowBottom = ZoomBottom;
+    state.WindowBottom = services.settings.ZoomBottom;
     state.PageRows = state.WindowBottom - state.ListTop - 1;
   }
   const std::int32_t p = state.Columns * state.PageRows;
@@ -56,12 +56,14 @@ void ToggleView(PickerServices& services, PickerState& state) {
 
 // Alt-Z: stretches the window down to ZoomBottom and back.
 void Zoom(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   if (state.Zoomed) {
     state.Zoomed = false;
     state.WindowBottom = state.NormalBottom;
-  } else if (ZoomBottom > state.WindowBottom && ZoomBottom <= services.screen.ScreenRows()) {
+  } else if (settings.ZoomBottom > state.WindowBottom &&
+             settings.ZoomBottom <= services.screen.ScreenRows()) {
     state.Zoomed = true;
-    state.WindowBottom = ZoomBottom;
+    state.WindowBottom = settings.ZoomBottom;
   } else {
     return;
   }
@@ -93,13 +95,14 @@ void NewDirectory(PickerServices& services, PickerState& state, std::string_view
 // done. A directory or file whose path would not fit whole is refused with
 // the tone.
 bool Choose(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   const PickerEntry* entry = EntryAt(state, state.CurrentIndex);
   if (!entry) return false;
   const PickerPath name = EntryFileName(state, state.CurrentIndex);
   const bool parent = IsDirectory(entry->Attr) && name == "..";
   // The path the choice builds: CurrentDir + name, and a backslash for a
   // directory that is opened (a returned one comes back without it).
-  const bool opened = IsDirectory(entry->Attr) && !ReturnDirectories;
+  const bool opened = IsDirectory(entry->Attr) && !settings.ReturnDirectories;
   const std::size_t built = state.CurrentDir.size() + name.size() + (opened ? 1 : 0);
   if (!parent && built > PickerPath::capacity) {
     detail::RefusalTone(services);
@@ -110,7 +113,7 @@ bool Choose(PickerServices& services, PickerState& state) {
     return true;
   }
   const PickerPath dir = parent ? ParentDir(state.CurrentDir) : SubDir(state, name);
-  if (ReturnDirectories) {
+  if (settings.ReturnDirectories) {
     state.CurrentDir = dir;
     state.ResultPath = WithoutBackslash(state.CurrentDir);
     return true;
@@ -146,8 +149,9 @@ bool TypedName(PickerServices& services, PickerState& state, KeyCode k) {
 
 // A key other than a movement. Sets code and returns true when the loop is done.
 bool Command(PickerServices& services, PickerState& state, KeyCode k, PickCode& code) {
+  const PickerSettings& settings = services.settings;
   if (const int key = SortKeyFor(k); key != 0) {
-    if (AllowSort && state.SortKey != key) {
+    if (settings.AllowSort && state.SortKey != key) {
       state.SortKey = static_cast<std::uint8_t>(key);
       SortAndShow(services, state);
     }
@@ -155,38 +159,38 @@ bool Command(PickerServices& services, PickerState& state, KeyCode k, PickCode& 
   }
   switch (k) {
     case KeySpace:
-      if (AllowToggle) ToggleView(services, state);
+      if (settings.AllowToggle) ToggleView(services, state);
       return false;
     case KeyAltZ:
-      if (AllowZoom) Zoom(services, state);
+      if (settings.AllowZoom) Zoom(services, state);
       return false;
     case KeyAltO:
-      if (AllowSort) ReverseOrder(services, state);
+      if (settings.AllowSort) ReverseOrder(services, state);
       return false;
     case KeyF1:
-      if (AllowHelp) ShowHelp(services, state);
+      if (settings.AllowHelp) ShowHelp(services, state);
       return false;
     case KeyAltB:
-      if (AllowDirChange && state.CurrentDir.size() > 3) {
+      if (settings.AllowDirChange && state.CurrentDir.size() > 3) {
         NewDirectory(services, state, ParentDir(state.CurrentDir));
       }
       return false;
     case KeyAltC:
-      if (AllowDirChange) ChangeDirPrompt(services, state);
+      if (settings.AllowDirChange) ChangeDirPrompt(services, state);
       return false;
     case KeyEnter:
     case MouseLeftButton:
       return Choose(services, state);
     case KeyEsc:
     case MouseRightButton:
-      if (!AllowEscape) return false;
+      if (!settings.AllowEscape) return false;
       code = PickCode::Cancelled;
       state.ResultPath.clear();
       return true;
     default:
       break;
   }
-  if (k >= 0x21 && k <= 0x7E && AllowTypedName) return TypedName(services, state, k);
+  if (k >= 0x21 && k <= 0x7E && settings.AllowTypedName) return TypedName(services, state, k);
   return false;
 }
 
@@ -215,7 +219,7 @@ bool ActOnKey(PickerServices& services, PickerState& state, PickCode& code) {
   // an extended key that shares its code (ä is the right button's, ö Alt-T's):
   // it opens the name box.
   if (k >= 0x80 && !services.input.LastKeyExtended) {
-    return AllowTypedName && TypedName(services, state, k);
+    return services.settings.AllowTypedName && TypedName(services, state, k);
   }
   if (detail::MoveForKey(services, state, k)) return false;
   return Command(services, state, k, code);
@@ -233,16 +237,18 @@ PickCode BrowseLoop(PickerServices& services, PickerState& state) {
 }
 
 void ShowHelp(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   const int rows = services.screen.ScreenRows();
   const int h = state.WindowLeft + 72 > 80 ? 3 : state.WindowLeft;
   const int v = state.WindowTop + 5 > rows ? ((rows - 5) / 2) - 1 : state.WindowTop;
   std::vector<std::uint16_t> copy;
   if (!detail::TakeScreenCopy(services, copy)) return;
   Video& video = services.video;
-  video.FilledBox(Coord(h), Coord(v), Coord(h + 71), Coord(v + 4), FrameFg, FrameBg, 1);
-  if (AllowDirChange) {
-    const std::uint8_t key = MakeAttr(KeyFg, FrameBg);
-    const std::uint8_t text = MakeAttr(15, FrameBg);
+  video.FilledBox(Coord(h), Coord(v), Coord(h + 71), Coord(v + 4), settings.FrameFg,
+                  settings.FrameBg, 1);
+  if (settings.AllowDirChange) {
+    const std::uint8_t key = MakeAttr(settings.KeyFg, settings.FrameBg);
+    const std::uint8_t text = MakeAttr(15, settings.FrameBg);
     const int at = h + 21 + static_cast<int>(KeyNameAltC.size());
     video.WriteText(Byte(h + 18), Byte(v + 1), key, KeyNameAltC);
     video.WriteText(Byte(at), Byte(v + 1), text, "change to new drive/directory");
@@ -250,7 +256,8 @@ void ShowHelp(PickerServices& services, PickerState& state) {
     video.WriteText(Byte(h + 21 + static_cast<int>(KeyNameAltB.size())), Byte(v + 2), text,
                     "backup to parent directory");
   }
-  video.WriteCentredBetween(Byte(h), Byte(h + 72), Byte(v), 14, FrameBg, " Press any key ");
+  video.WriteCentredBetween(Byte(h), Byte(h + 72), Byte(v), 14, settings.FrameBg,
+                            " Press any key ");
   (void)services.input.GetKey();
   detail::PutScreenCopy(services, copy);
   detail::ReleaseScreenCopy(services, copy);

@@ -15,8 +15,8 @@ namespace {
 using detail::Byte;
 using detail::Coord;
 
-int WindowWidth(const PickerState& state) {
-  return state.DetailView ? 54 : EffectivePickerColumns() * 14 + 1;
+int WindowWidth(const PickerSettings& settings, const PickerState& state) {
+  return state.DetailView ? 54 : EffectivePickerColumns(settings) * 14 + 1;
 }
 
 bool HasHeader(const PickerState& state) {
@@ -55,20 +55,23 @@ void DrawShadow(PickerServices& services, const PickerState& state) {
 }  // namespace
 
 void ComputeLayout(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   const int rows = services.screen.ScreenRows();
-  const int w = WindowWidth(state);
-  if (PickerLeft == 0 || PickerLeft > 80) {
+  const int w = WindowWidth(settings, state);
+  if (settings.PickerLeft == 0 || settings.PickerLeft > 80) {
     state.WindowLeft = (80 - w) / 2;
-  } else if (PickerLeft > 80 - w) {
+  } else if (settings.PickerLeft > 80 - w) {
     state.WindowLeft = 80 - w;
   } else {
-    state.WindowLeft = PickerLeft;
+    state.WindowLeft = settings.PickerLeft;
   }
   state.WindowRight = state.WindowLeft + w;
-  state.PageRows = (PickerRows >= 1 && PickerRows <= 23) ? PickerRows : 8;
-  state.WindowTop = (PickerTop >= 1 && PickerTop <= rows - 2) ? PickerTop : 5;
+  state.PageRows =
+      (settings.PickerRows >= 1 && settings.PickerRows <= 23) ? settings.PickerRows : 8;
+  state.WindowTop =
+      (settings.PickerTop >= 1 && settings.PickerTop <= rows - 2) ? settings.PickerTop : 5;
   state.ListTop = state.WindowTop;
-  if (ShowHeader && state.WindowTop + 4 < rows - 2) state.ListTop = state.WindowTop + 4;
+  if (settings.ShowHeader && state.WindowTop + 4 < rows - 2) state.ListTop = state.WindowTop + 4;
   state.WindowBottom = state.ListTop + state.PageRows + 1;
   if (state.WindowBottom > rows) {
     const bool header = HasHeader(state);
@@ -84,27 +87,30 @@ void ComputeLayout(PickerServices& services, PickerState& state) {
 }
 
 void DrawWindowFrame(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   Video& video = services.video;
   const auto left = Coord(state.WindowLeft);
   const auto right = Coord(state.WindowRight);
   if (!HasHeader(state)) {
-    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), FileFg, ListBg);
+    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), settings.FileFg,
+                    settings.ListBg);
   } else {
-    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.ListTop - 1), FrameFg,
-                    FrameBg);
-    video.ClearArea(left, Coord(state.ListTop), right, Coord(state.WindowBottom), FileFg, ListBg);
+    video.ClearArea(left, Coord(state.WindowTop), right, Coord(state.ListTop - 1), settings.FrameFg,
+                    settings.FrameBg);
+    video.ClearArea(left, Coord(state.ListTop), right, Coord(state.WindowBottom), settings.FileFg,
+                    settings.ListBg);
   }
-  const bool shadowed = PickerBoxStyle >= 5 && PickerBoxStyle <= 9;
-  video.DrawBox(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), FrameFg, FrameBg,
-                shadowed ? PickerBoxStyle - 5 : PickerBoxStyle);
+  const bool shadowed = settings.PickerBoxStyle >= 5 && settings.PickerBoxStyle <= 9;
+  video.DrawBox(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), settings.FrameFg,
+                settings.FrameBg, shadowed ? settings.PickerBoxStyle - 5 : settings.PickerBoxStyle);
   if (shadowed && state.WindowRight < 80 && state.WindowBottom < services.screen.ScreenRows()) {
     DrawShadow(services, state);
   }
   if (HasHeader(state)) {
     video.DrawHLine(Byte(state.WindowLeft + 1), Byte(state.WindowRight - 1), Byte(state.ListTop),
-                    FrameFg, FrameBg, PickerBoxStyle);
-    const auto [at_left, at_right] = Junctions(PickerBoxStyle);
-    const std::uint8_t attr = MakeAttr(FrameFg, FrameBg);
+                    settings.FrameFg, settings.FrameBg, settings.PickerBoxStyle);
+    const auto [at_left, at_right] = Junctions(settings.PickerBoxStyle);
+    const std::uint8_t attr = MakeAttr(settings.FrameFg, settings.FrameBg);
     video.WriteText(Byte(state.WindowLeft), Byte(state.ListTop), attr,
                     std::string_view(&at_left, 1));
     video.WriteText(Byte(state.WindowRight), Byte(state.ListTop), attr,
@@ -113,6 +119,7 @@ void DrawWindowFrame(PickerServices& services, PickerState& state) {
 }
 
 void DrawTitleLine(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   // Whole, so that a long directory still shows its pattern at the end.
   std::string title(state.CurrentDir.view());
   title += state.SearchMask.view();
@@ -128,18 +135,19 @@ void DrawTitleLine(PickerServices& services, PickerState& state) {
     shown += std::string_view(title).substr(static_cast<std::size_t>(std::max(first - 1, 0)));
   }
   const int row = header ? state.WindowTop + 2 : state.WindowTop;
-  services.video.WriteText(Byte(state.WindowLeft + 2), Byte(row), MakeAttr(FrameFg, FrameBg),
-                           shown);
+  services.video.WriteText(Byte(state.WindowLeft + 2), Byte(row),
+                           MakeAttr(settings.FrameFg, settings.FrameBg), shown);
 }
 
 void DrawHeader(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   Video& video = services.video;
   if (!HasHeader(state)) {
     DrawTitleLine(services, state);
     return;
   }
-  const std::uint8_t a = MakeAttr(FrameFg, FrameBg);
-  const std::uint8_t k = MakeAttr(KeyFg, FrameBg);
+  const std::uint8_t a = MakeAttr(settings.FrameFg, settings.FrameBg);
+  const std::uint8_t k = MakeAttr(settings.KeyFg, settings.FrameBg);
   const int x = state.WindowLeft;
   const int x2 = state.WindowRight;
   const int y = state.WindowTop;
@@ -152,21 +160,21 @@ void DrawHeader(PickerServices& services, PickerState& state) {
     video.WriteText(Byte(x + 9), Byte(y + 3), a, files);
     return;
   }
-  video.ClearArea(Coord(x + 1), Coord(y + 1), Coord(x2 - 1), Coord(state.ListTop - 1), FrameFg,
-                  FrameBg);
+  video.ClearArea(Coord(x + 1), Coord(y + 1), Coord(x2 - 1), Coord(state.ListTop - 1),
+                  settings.FrameFg, settings.FrameBg);
   video.WriteText(Byte(x + 2), Byte(y + 3), a, "Matching files: ");
   video.WriteText(Byte(x + 18), Byte(y + 3), a, files);
   const PickerLine total = Concat<PickerLine::capacity>(
       {"Total bytes: ", IntToText(static_cast<std::int64_t>(state.TotalBytes))});
   video.WriteText(Byte(x2 - static_cast<int>(total.size()) - 1), Byte(y + 3), a, total);
-  if (AllowHelp) {
+  if (settings.AllowHelp) {
     video.WriteText(Byte(x + 2), Byte(y + 1), k, KeyNameF1);
     video.WriteText(Byte(x + 3 + static_cast<int>(KeyNameF1.size())), Byte(y + 1), a, "Help");
   }
   const int p = x - 1 + (x2 - x) / 2 - (static_cast<int>(KeyNameSpace.size()) + 7) / 2;
   video.WriteText(Byte(p), Byte(y + 1), k, EnterSymbol);
   video.WriteText(Byte(p + 3), Byte(y + 1), a, "Select");
-  if (AllowToggle) {
+  if (settings.AllowToggle) {
     const int q = x2 - static_cast<int>(KeyNameSpace.size()) - 8;
     video.WriteText(Byte(q), Byte(y + 1), k, KeyNameSpace);
     video.WriteText(Byte(q + static_cast<int>(KeyNameSpace.size()) + 1), Byte(y + 1), a, "Toggle");

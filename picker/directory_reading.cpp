@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t DirectoryPass = 0x10;
 
 void RunOut(PickerState& state) {
-  PickerOutOfMemory = true;
+  state.PickerOutOfMemory = true;
   state.ReadingRanOut = true;
 }
 
@@ -53,9 +53,10 @@ void ReadDirectory(PickerServices& services, PickerState& state) {
   state.TotalBytes = 0;
   state.ReadingRanOut = false;
   state.EntryLimitReached = false;
-  const auto a = static_cast<std::uint8_t>(PickerAttrs & 0x37);
+  const PickerSettings& settings = services.settings;
+  const auto a = static_cast<std::uint8_t>(settings.PickerAttrs & 0x37);
   const auto file_attr = static_cast<std::uint8_t>(a & 0x2F);
-  if ((AllowDirChange || ReturnDirectories) && (a & DirectoryPass)) {
+  if ((settings.AllowDirChange || settings.ReturnDirectories) && (a & DirectoryPass)) {
     ReadEntries(services, state, "*.*", DirectoryPass);
     if (a != DirectoryPass) ReadEntries(services, state, state.SearchMask, file_attr);
   } else {
@@ -69,8 +70,10 @@ void ReadEntries(PickerServices& services, PickerState& state, std::string_view 
     RunOut(state);
     return;
   }
+  const PickerSettings& settings = services.settings;
   services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
-                           MakeAttr(detail::Byte(FileFg + 128), ListBg), "Reading files");
+                           MakeAttr(detail::Byte(settings.FileFg + 128), settings.ListBg),
+                           "Reading files");
   // Whole, even past 255 characters: a cut pattern would search for other
   // names ("*.zip" as "*.zi"). Entries whose paths would not fit are shown,
   // and refused when chosen.

@@ -6,7 +6,7 @@
 // Memory: a pass starts only when 64 bytes (two entries) can be had, every
 // further entry is fetched only when 32 can, and each entry takes 32 bytes
 // from the memory service; the entry after the 32767th counts as memory
-// running out. Out of memory sets PickerOutOfMemory and stops the pass; the
+// running out. Out of memory sets the state's PickerOutOfMemory and stops the pass; the
 // list keeps what was read, and a pass that follows in the same reading adds
 // at most the first record it finds. A later reading starts afresh.
 

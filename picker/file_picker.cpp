@@ -14,14 +14,14 @@
 namespace quento {
 namespace {
 
-void FreshState(PickerState& state, std::string_view mask) {
+void FreshState(const PickerSettings& settings, PickerState& state, std::string_view mask) {
   state.MaskSpec = mask;
   state.ResultPath.clear();
   state.Zoomed = false;
-  state.DetailView = StartDetailed != 0;
-  state.ForwardOrder = StartForward == 1;
-  state.SortKey = StartSortKey;
-  state.Columns = state.DetailView ? 1 : EffectivePickerColumns();
+  state.DetailView = settings.StartDetailed != 0;
+  state.ForwardOrder = settings.StartForward == 1;
+  state.SortKey = settings.StartSortKey;
+  state.Columns = state.DetailView ? 1 : EffectivePickerColumns(settings);
 }
 
 // The start directory with its backslash must fit a path text whole: cut, it
@@ -36,7 +36,7 @@ bool StartDirFits(std::string_view dir) {
 
 void PickerStart(PickerServices& services, PickerState& state) {
   if (!detail::TakeScreenCopy(services, state.SavedScreen)) {
-    PickerOutOfMemory = true;
+    state.PickerOutOfMemory = true;
     return;
   }
   const CursorState cursor = services.screen.GetCursor();
@@ -46,7 +46,7 @@ void PickerStart(PickerServices& services, PickerState& state) {
 
 void PickerFinish(PickerServices& services, PickerState& state) {
   ClearHostNameLine(services, state);
-  if (RestoreScreen) detail::PutScreenCopy(services, state.SavedScreen);
+  if (services.settings.RestoreScreen) detail::PutScreenCopy(services, state.SavedScreen);
   services.screen.SetCursorPos(state.SavedCursor.col, state.SavedCursor.row);
   services.screen.SetCursorShape(state.SavedCursor.top, state.SavedCursor.bottom);
   FreeEntries(services, state);
@@ -54,11 +54,10 @@ void PickerFinish(PickerServices& services, PickerState& state) {
 }
 
 PickResult PickFile(PickerServices& services, std::string_view mask) {
-  PickerState state;
-  PickerOutOfMemory = false;
-  FreshState(state, mask);
+  PickerState state;  // PickerOutOfMemory starts clear
+  FreshState(services.settings, state, mask);
   PickerStart(services, state);
-  if (PickerOutOfMemory) return {PickCode::OutOfMemory, {}, {}, false};
+  if (state.PickerOutOfMemory) return {PickCode::OutOfMemory, {}, {}, false};
   const auto start_dir = services.files.CurrentDirectory(0);
   if (!start_dir || !StartDirFits(*start_dir)) {
     PickerFinish(services, state);
@@ -69,7 +68,7 @@ PickResult PickFile(PickerServices& services, std::string_view mask) {
   ComputeLayout(services, state);
   state.NormalBottom = state.WindowBottom;
   ReloadList(services, state);
-  if (PickerOutOfMemory) {
+  if (state.PickerOutOfMemory) {
     PickerFinish(services, state);
     return {PickCode::OutOfMemory, {}, state.CurrentDir, state.EntryLimitReached};
   }

@@ -1,10 +1,13 @@
 #pragma once
 // The file picker's entry: PickFile.
 //
-// Usage. The program builds the services once and calls PickFile per cycle,
-// after assigning the settings of picker/picker_settings.h:
+// Usage. The program hands PickFile its settings (picker/picker_settings.h)
+// and the line editor's, for the name boxes, with the services:
 //
-//   PickerServices services{video, screen, input, editor, speaker, files, memory};
+//   PickerSettings settings = PickerDefaults(video.ColourDisplay);
+//   settings.PickerLeft = 5;
+//   PickerServices services{video, screen, input,    editor,       speaker,
+//                           files, memory, settings, edit_settings};
 //   const PickResult picked = PickFile(services, "*.zip");
 //   if (picked.code == PickCode::Chosen) Use(picked.path);
 //

@@ -17,7 +17,8 @@ constexpr std::size_t ShownWidth = 78;
 // The bottom row, unless the window or its shadow covers it.
 std::optional<int> FreeBottomRow(PickerServices& services, const PickerState& state) {
   const int row = services.screen.ScreenRows();
-  const bool shadowed = PickerBoxStyle >= 5 && PickerBoxStyle <= 9;
+  const std::uint8_t style = services.settings.PickerBoxStyle;
+  const bool shadowed = style >= 5 && style <= 9;
   const int lowest = state.WindowBottom + (shadowed ? 1 : 0);
   if (lowest >= row) return std::nullopt;
   return row;

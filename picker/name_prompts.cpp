@@ -39,31 +39,15 @@ enum class FirstKey : std::uint8_t {
   Keeps,
 };
 
-// For the lifetime of this guard the edit starts behind its text and does
-// not clear it on the first key; the two settings are as they were after.
-class KeepFirstKey {
- public:
-  KeepFirstKey() : clear_(EditClearOnFirstKey), at_start_(EditCursorAtStart) {
-    EditClearOnFirstKey = false;
-    EditCursorAtStart = false;
+// The editor's settings for the box: with Keeps, the edit starts behind its
+// text and does not clear it on the first key.
+EditSettings BoxEditSettings(const EditSettings& settings, FirstKey first_key) {
+  EditSettings box = settings;
+  if (first_key == FirstKey::Keeps) {
+    box.EditClearOnFirstKey = false;
+    box.EditCursorAtStart = false;
   }
-  ~KeepFirstKey() {
-    EditClearOnFirstKey = clear_;
-    EditCursorAtStart = at_start_;
-  }
-  KeepFirstKey(const KeepFirstKey&) = delete;
-  KeepFirstKey& operator=(const KeepFirstKey&) = delete;
-
- private:
-  bool clear_;
-  bool at_start_;
-};
-
-void EditInBox(PickerServices& services, int col, int row, FirstKey first_key,
-               CountedText<80>& answer) {
-  std::optional<KeepFirstKey> keep;
-  if (first_key == FirstKey::Keeps) keep.emplace();
-  services.editor.PromptLine(Byte(col), Byte(row), 53, "", 0, answer);
+  return box;
 }
 
 // The box of both prompts: the edited text, or nothing when the box could not
@@ -75,11 +59,14 @@ std::optional<TypedName> PromptBox(PickerServices& services, PickerState& state,
   if (!detail::TakeScreenCopy(services, copy)) return std::nullopt;
   const int b = state.WindowLeft + 55 > 80 ? 11 : state.WindowLeft;
   const int top = state.WindowTop;
-  services.video.FilledBox(Coord(b), Coord(top), Coord(b + 54), Coord(top + 2), FrameFg, FrameBg,
-                           2);
-  services.video.WriteCentredBetween(Byte(b), Byte(b + 55), Byte(top), KeyFg, FrameBg, caption);
+  const PickerSettings& settings = services.settings;
+  services.video.FilledBox(Coord(b), Coord(top), Coord(b + 54), Coord(top + 2), settings.FrameFg,
+                           settings.FrameBg, 2);
+  services.video.WriteCentredBetween(Byte(b), Byte(b + 55), Byte(top), settings.KeyFg,
+                                     settings.FrameBg, caption);
   CountedText<80> answer(initial);
-  EditInBox(services, b + 1, top + 1, first_key, answer);
+  services.editor.PromptLine(BoxEditSettings(services.edit_settings, first_key), Byte(b + 1),
+                             Byte(top + 1), 53, "", 0, answer);
   detail::PutScreenCopy(services, copy);
   detail::ReleaseScreenCopy(services, copy);
   // The editor ends with MouseRightButton only for a right click: a typed
@@ -107,13 +94,14 @@ void ApplyMask(PickerServices& services, PickerState& state) {
 }  // namespace
 
 void ReloadList(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   DrawWindowFrame(services, state);
   ReadDirectory(services, state);
   DrawHeader(services, state);
   if (state.SortKey != 1) SortEntries(state);
   if (state.EntryCount == 0) {
     services.video.WriteText(Byte(state.WindowLeft + 2), Byte(state.ListTop + 1),
-                             MakeAttr(FileFg, ListBg), NoFilesText);
+                             MakeAttr(settings.FileFg, settings.ListBg), NoFilesText);
     ShowHostNameLine(services, state);
   } else {
     GoFirstPage(services, state);

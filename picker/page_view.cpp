@@ -26,8 +26,8 @@ void WriteEntry(PickerServices& services, PickerState& state, std::int32_t n,
   services.video.WriteText(Byte(ColumnOfEntry(state, n)), Byte(RowOfEntry(state, n)), attr, text);
 }
 
-std::uint8_t EntryAttr(const PickerEntry& entry) {
-  return IsDirectory(entry.Attr) ? MakeAttr(DirFg, ListBg) : MakeAttr(FileFg, ListBg);
+std::uint8_t EntryAttr(const PickerSettings& settings, const PickerEntry& entry) {
+  return MakeAttr(IsDirectory(entry.Attr) ? settings.DirFg : settings.FileFg, settings.ListBg);
 }
 
 }  // namespace
@@ -84,14 +84,15 @@ void FirstForLast(PickerState& state) {
 void DrawEntry(PickerServices& services, PickerState& state, std::int32_t n) {
   if (!OnPage(state, n)) return;
   if (const PickerEntry* entry = EntryAt(state, n)) {
-    WriteEntry(services, state, n, *entry, EntryAttr(*entry));
+    WriteEntry(services, state, n, *entry, EntryAttr(services.settings, *entry));
   }
 }
 
 void DrawBar(PickerServices& services, PickerState& state, std::int32_t n) {
   if (!OnPage(state, n)) return;
   if (const PickerEntry* entry = EntryAt(state, n)) {
-    WriteEntry(services, state, n, *entry, MakeAttr(BarFg, BarBg));
+    const PickerSettings& settings = services.settings;
+    WriteEntry(services, state, n, *entry, MakeAttr(settings.BarFg, settings.BarBg));
     if (n == state.CurrentIndex) ShowHostNameLine(services, state);
   }
 }
@@ -100,13 +101,13 @@ void DrawPage(PickerServices& services, PickerState& state) {
   if (state.Columns > 1 && state.LastShown == state.EntryCount) {
     const auto row = Coord(state.WindowBottom - 1);
     services.video.ClearArea(Coord(state.WindowLeft + 1), row, Coord(state.WindowRight - 1), row,
-                             FileFg, ListBg);
+                             services.settings.FileFg, services.settings.ListBg);
   }
   // One walk along the list for the whole page.
   PickerEntry* node = EntryAt(state, state.FirstShown);
   for (std::int32_t n = state.FirstShown; n <= state.LastShown && node; ++n) {
     if (n != state.CurrentIndex && n <= state.EntryCount) {
-      WriteEntry(services, state, n, *node, EntryAttr(*node));
+      WriteEntry(services, state, n, *node, EntryAttr(services.settings, *node));
     }
     node = Step(state, node);
   }

@@ -1,7 +1,8 @@
 #pragma once
-// The file picker's settings: program-wide bytes that a caller assigns before
-// each PickFile call, set to their defaults by ResetPickerSettings. The five
-// colour defaults depend on whether the display is a colour one.
+// The file picker's settings: one value of bytes that the caller builds from
+// the defaults (PickerDefaults, or ResetPickerSettings) and hands to
+// PickFile, which every picker operation reads through its services. The
+// five colour defaults depend on whether the display is a colour one.
 
 #include <cstdint>
 
@@ -9,13 +10,19 @@ namespace quento {
 
 class KeyboardInput;
 
-// Every setting below as one record: the type of the defaults table, and of
-// what CurrentPickerSettings reads back.
-struct PickerSettingValues {
+// Every setting of the picker. Build a value from PickerDefaults: the zeros
+// below are not the defaults.
+struct PickerSettings {
+  // Window placement: 0 (or above 80) centres the window; 0 or a top above
+  // ScreenRows - 2 gives row 5; rows outside 1-23 give 8.
   std::uint8_t PickerLeft = 0;
   std::uint8_t PickerTop = 0;
   std::uint8_t PickerRows = 0;
+  // DOS attribute bits of the search; only 0x37 count (0x10 subdirectories,
+  // 0x02 hidden and 0x04 system files).
   std::uint8_t PickerAttrs = 0;
+  // 0-4 the line styles of DrawBox, 5-9 the same with a shadow, any other
+  // value the character of the whole frame.
   std::uint8_t PickerBoxStyle = 0;
   std::uint8_t FrameFg = 0;
   std::uint8_t FrameBg = 0;
@@ -27,6 +34,8 @@ struct PickerSettingValues {
   std::uint8_t BarBg = 0;
   std::uint8_t AllowEscape = 0;
   std::uint8_t StartDetailed = 0;
+  // Entries per row in the name view; brought into 1-5 so the window fits 80
+  // columns.
   std::uint8_t PickerColumns = 0;
   std::uint8_t ShowHeader = 0;
   std::uint8_t RestoreScreen = 0;
@@ -35,20 +44,20 @@ struct PickerSettingValues {
   std::uint8_t AllowZoom = 0;
   std::uint8_t ZoomBottom = 0;
   std::uint8_t AllowSort = 0;
+  // 1 DOS order, 2 name, 3 extension, 4 size, 5 time.
   std::uint8_t StartSortKey = 0;
+  // 1: ascending; any other value: descending.
   std::uint8_t StartForward = 0;
   std::uint8_t AllowDirChange = 0;
   std::uint8_t ReturnDirectories = 0;
   std::uint8_t AllowTypedName = 0;
 
-  friend constexpr bool operator==(const PickerSettingValues&,
-                                   const PickerSettingValues&) = default;
+  friend constexpr bool operator==(const PickerSettings&, const PickerSettings&) = default;
 };
 
-// The defaults, in one table for the declarations below and for
-// ResetPickerSettings. Five colours depend on the kind of display: colour
-// first, monochrome second.
-[[nodiscard]] constexpr PickerSettingValues PickerDefaults(bool colour_display) {
+// The defaults, in one table. Five colours depend on the kind of display:
+// colour first, monochrome second.
+[[nodiscard]] constexpr PickerSettings PickerDefaults(bool colour_display) {
   return {
       .PickerLeft = 0,
       .PickerTop = 0,
@@ -80,67 +89,17 @@ struct PickerSettingValues {
       .AllowTypedName = 1,
   };
 }
-inline constexpr PickerSettingValues ColourDefaults = PickerDefaults(true);
 
-// Window placement: 0 (or above 80) centres the window; 0 or a top above
-// ScreenRows - 2 gives row 5; rows outside 1-23 give 8.
-inline std::uint8_t PickerLeft = ColourDefaults.PickerLeft;
-inline std::uint8_t PickerTop = ColourDefaults.PickerTop;
-inline std::uint8_t PickerRows = ColourDefaults.PickerRows;
-// DOS attribute bits of the search; only 0x37 count (0x10 subdirectories,
-// 0x02 hidden and 0x04 system files).
-inline std::uint8_t PickerAttrs = ColourDefaults.PickerAttrs;
-// 0-4 the line styles of DrawBox, 5-9 the same with a shadow, any other value
-// the character of the whole frame.
-inline std::uint8_t PickerBoxStyle = ColourDefaults.PickerBoxStyle;
-
-inline std::uint8_t FrameFg = ColourDefaults.FrameFg;
-inline std::uint8_t FrameBg = ColourDefaults.FrameBg;
-inline std::uint8_t KeyFg = ColourDefaults.KeyFg;
-inline std::uint8_t ListBg = ColourDefaults.ListBg;
-inline std::uint8_t FileFg = ColourDefaults.FileFg;
-inline std::uint8_t DirFg = ColourDefaults.DirFg;
-inline std::uint8_t BarFg = ColourDefaults.BarFg;
-inline std::uint8_t BarBg = ColourDefaults.BarBg;
-
-inline std::uint8_t AllowEscape = ColourDefaults.AllowEscape;
-inline std::uint8_t StartDetailed = ColourDefaults.StartDetailed;
-// Entries per row in the name view; brought into 1-5 so the window fits 80 columns.
-inline std::uint8_t PickerColumns = ColourDefaults.PickerColumns;
-inline std::uint8_t ShowHeader = ColourDefaults.ShowHeader;
-inline std::uint8_t RestoreScreen = ColourDefaults.RestoreScreen;
-inline std::uint8_t AllowHelp = ColourDefaults.AllowHelp;
-inline std::uint8_t AllowToggle = ColourDefaults.AllowToggle;
-inline std::uint8_t AllowZoom = ColourDefaults.AllowZoom;
-inline std::uint8_t ZoomBottom = ColourDefaults.ZoomBottom;
-inline std::uint8_t AllowSort = ColourDefaults.AllowSort;
-// 1 DOS order, 2 name, 3 extension, 4 size, 5 time.
-inline std::uint8_t StartSortKey = ColourDefaults.StartSortKey;
-// 1: ascending; any other value: descending.
-inline std::uint8_t StartForward = ColourDefaults.StartForward;
-inline std::uint8_t AllowDirChange = ColourDefaults.AllowDirChange;
-inline std::uint8_t ReturnDirectories = ColourDefaults.ReturnDirectories;
-inline std::uint8_t AllowTypedName = ColourDefaults.AllowTypedName;
-
-// Set when an allocation the picker needs cannot be made; cleared only when
-// PickFile begins.
-inline bool PickerOutOfMemory = false;
-
-// Every setting above to its default (the colours by the kind of display):
-// AssignPickerSettings(PickerDefaults(colour_display)).
-void ResetPickerSettings(bool colour_display);
-
-// Every setting at once, and read back.
-void AssignPickerSettings(const PickerSettingValues& values);
-[[nodiscard]] PickerSettingValues CurrentPickerSettings();
+// Every setting to its default (the colours by the kind of display).
+void ResetPickerSettings(PickerSettings& settings, bool colour_display);
 
 // The picker's start-up, run once after the video layer has decided the kind
 // of display and after the keyboard and mouse start-up: ResetPickerSettings,
 // then a horizontal mouse threshold of 3 cells for the whole program.
-void PickerStartUp(bool colour_display, KeyboardInput& input);
+void PickerStartUp(PickerSettings& settings, bool colour_display, KeyboardInput& input);
 
 // PickerColumns brought into 1-5: five 14-column entries and the frame fill
 // 71 columns, and a sixth would not fit 80.
-[[nodiscard]] std::uint8_t EffectivePickerColumns();
+[[nodiscard]] std::uint8_t EffectivePickerColumns(const PickerSettings& settings);
 
 }  // namespace quento

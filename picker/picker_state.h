@@ -1,7 +1,7 @@
 #pragma once
 // The working state of one PickFile call, the entry list it owns, and the
 // services every picker operation reaches the screen, keyboard, file system
-// and memory through.
+// and memory through, with the settings of the call.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@ class LineEditor;
 class Speaker;
 class DosFileSystem;
 class Memory;
+struct PickerSettings;
+struct EditSettings;
 
 // Directories, masks and chosen paths: whole up to 255 characters, as DOS
 // paths are. A path that would not fit is refused, never cut, since a cut
@@ -101,18 +103,22 @@ struct PickerState {
   std::int32_t WindowRight = 0;
   std::int32_t WindowLeft = 0;
   PickerPath MaskSpec;
+  // An allocation the picker needed could not be made (the screen copy, an
+  // entry) at some point of this call; nothing clears it before the call ends.
+  bool PickerOutOfMemory = false;
   // Memory ran out during the reading in progress (or the last one). Passes
   // stop on this, not on PickerOutOfMemory, so that running out in one
-  // directory does not cut the lists of the directories visited after it;
-  // PickerOutOfMemory still stays set until the next call.
+  // directory does not cut the lists of the directories visited after it.
   bool ReadingRanOut = false;
   // The reading in progress (or the last one) stopped at the 32767-entry
   // limit rather than for want of memory: what an ending with code 2 names.
   bool EntryLimitReached = false;
 };
 
-// The services of the layers below; every picker operation takes them with
-// the state.
+// What every picker operation takes with the state: the services of the
+// layers below, and the settings the caller handed to the call, the picker's
+// own and the line editor's (for the name boxes). Neither changes while a
+// call runs.
 struct PickerServices {
   Video& video;
   ScreenControl& screen;
@@ -121,6 +127,8 @@ struct PickerServices {
   Speaker& speaker;
   DosFileSystem& files;
   Memory& memory;
+  const PickerSettings& settings;
+  const EditSettings& edit_settings;
 };
 
 }  // namespace quento

@@ -61,11 +61,13 @@ void SortEntries(PickerState& state, SortObserver* observer) {
 }
 
 void SortAndShow(PickerServices& services, PickerState& state) {
+  const PickerSettings& settings = services.settings;
   services.video.ClearArea(detail::Coord(state.WindowLeft + 1), detail::Coord(state.ListTop + 1),
                            detail::Coord(state.WindowRight - 1),
-                           detail::Coord(state.WindowBottom - 1), FileFg, ListBg);
+                           detail::Coord(state.WindowBottom - 1), settings.FileFg, settings.ListBg);
   services.video.WriteText(detail::Byte(state.WindowLeft + 2), detail::Byte(state.ListTop + 1),
-                           MakeAttr(detail::Byte(FileFg + 128), ListBg), "Sorting files");
+                           MakeAttr(detail::Byte(settings.FileFg + 128), settings.ListBg),
+                           "Sorting files");
   SortEntries(state);
   state.FirstShown = 1;
   state.CurrentIndex = 1;

@@ -36,26 +36,26 @@ FieldPlace PlaceField(std::uint8_t col, std::uint8_t row, std::uint8_t width) {
 
 }  // namespace
 
-void LineEditor::Beep() {
-  if (EditBeep) speaker_.Tone(kBeepHz, kBeepMs);
+void LineEditor::Beep(const EditSettings& settings) {
+  if (settings.EditBeep) speaker_.Tone(kBeepHz, kBeepMs);
 }
 
-bool LineEditor::EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                           std::uint8_t bg, EditFieldType type, EditText& text,
-                           std::size_t capacity) {
+bool LineEditor::EditField(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                           std::uint8_t width, std::uint8_t fg, std::uint8_t bg, EditFieldType type,
+                           EditText& text, std::size_t capacity) {
   const FieldPlace f = PlaceField(col, row, width);
   const bool masked = type == EditFieldType::Masked;
   if (masked) type = EditFieldType::AnyText;
   const bool upper = type == EditFieldType::UpperText || type == EditFieldType::YesNo;
 
   const CursorState saved = screen_.GetCursor();
-  if (EditInsertDefault) {
+  if (settings.EditInsertDefault) {
     screen_.CursorHalf();
   } else {
     screen_.CursorLine();
   }
-  detail::EditSession edit(video_, screen_, *this, f.col, f.row, f.width, MakeAttr(fg, bg), type,
-                           masked, text);
+  detail::EditSession edit(video_, screen_, *this, settings, f.col, f.row, f.width,
+                           MakeAttr(fg, bg), type, masked, text);
   edit.Draw();
 
   using detail::EditOutcome;
@@ -66,7 +66,7 @@ bool LineEditor::EditField(std::uint8_t col, std::uint8_t row, std::uint8_t widt
     if (upper) k = static_cast<KeyCode>(UpperChar(static_cast<char>(k)));
     // A code of the mouse's range ends the edit only when the mouse gave it:
     // typed, it is a letter (à is 85h, the left button's code).
-    if (EditTerminators.test(k) && (input_.LastKeyExtended || !IsMouseCode(k))) {
+    if (settings.EditTerminators.test(k) && (input_.LastKeyExtended || !IsMouseCode(k))) {
       outcome = k == KeyEsc ? EditOutcome::Cancelled : EditOutcome::Accepted;
     } else if (input_.LastKeyExtended) {
       outcome = edit.Extended(k);

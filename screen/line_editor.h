@@ -1,5 +1,6 @@
 #pragma once
-// The one-line editor and its prompt box.
+// The one-line editor and its prompt box. Every call takes the settings it
+// reads (screen/edit_settings.h) from its caller.
 
 #include <cstdint>
 #include <string_view>
@@ -40,23 +41,25 @@ class LineEditor {
 
   // Shows the prompt and reads the answer (upper-cased, at most 80 characters);
   // the answer's old value is the field's initial text.
-  void PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::string_view prompt,
-                  std::uint8_t style, CountedText<80>& answer);
+  void PromptLine(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                  std::uint8_t width, std::string_view prompt, std::uint8_t style,
+                  CountedText<80>& answer);
   // Draws the prompt (boxed when style > 0); col and row become the field's place.
-  void DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_t style,
-                     std::string_view prompt, std::uint8_t width);
+  void DrawPromptBox(const EditSettings& settings, std::uint8_t& col, std::uint8_t& row,
+                     std::uint8_t style, std::string_view prompt, std::uint8_t width);
   // Edits text in a field; text receives the value when the edit is accepted
   // (LastEditKey tells which). The field is kept on the screen: a field that
   // would pass column 80 moves left, a column outside 1-80 or a row outside
   // 1-25 becomes 1, and a width outside 1-80 is taken as the nearer limit.
   template <std::size_t N>
-  void EditLine(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                std::uint8_t bg, EditFieldType type, CountedText<N>& text) {
+  void EditLine(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                std::uint8_t width, std::uint8_t fg, std::uint8_t bg, EditFieldType type,
+                CountedText<N>& text) {
     EditText work(text);
-    if (EditField(col, row, width, fg, bg, type, work, N)) text = work;
+    if (EditField(settings, col, row, width, fg, bg, type, work, N)) text = work;
   }
   // When EditBeep: a 500 Hz tone for 50 ms.
-  void Beep();
+  void Beep(const EditSettings& settings);
 
   // The code that ended the last edit (1Bh or 84h for a cancelled one).
   KeyCode LastEditKey = 0;
@@ -65,8 +68,9 @@ class LineEditor {
   // Edits `text` in place; true when the edit was accepted. capacity is the
   // caller's maximum length, so that the value shown at the end is the one
   // the caller keeps.
-  bool EditField(std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t fg,
-                 std::uint8_t bg, EditFieldType type, EditText& text, std::size_t capacity);
+  bool EditField(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                 std::uint8_t width, std::uint8_t fg, std::uint8_t bg, EditFieldType type,
+                 EditText& text, std::size_t capacity);
 
   Video& video_;
   ScreenControl& screen_;

@@ -26,19 +26,21 @@ std::uint8_t Byte(int value) {
 
 }  // namespace
 
-void LineEditor::PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t width,
-                            std::string_view prompt, std::uint8_t style, CountedText<80>& answer) {
+void LineEditor::PromptLine(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                            std::uint8_t width, std::string_view prompt, std::uint8_t style,
+                            CountedText<80>& answer) {
   const ScreenText p(prompt);
   answer = UpperText(answer);
-  DrawPromptBox(col, row, style, p, width);
-  EditLine(col, row, width, PromptFieldFg, PromptFieldBg, EditFieldType::UpperText, answer);
+  DrawPromptBox(settings, col, row, style, p, width);
+  EditLine(settings, col, row, width, settings.PromptFieldFg, settings.PromptFieldBg,
+           EditFieldType::UpperText, answer);
 }
 
 // Worked example: (28, 14), style 1, " Do another directory? " (23
 // characters), width 1: w = 25, the box spans columns 28-53 on rows 13-15,
 // the prompt starts at column 29 and the field at column 52.
-void LineEditor::DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_t style,
-                               std::string_view prompt, std::uint8_t width) {
+void LineEditor::DrawPromptBox(const EditSettings& settings, std::uint8_t& col, std::uint8_t& row,
+                               std::uint8_t style, std::string_view prompt, std::uint8_t width) {
   const bool boxed = style > 0;
   const std::uint8_t top_row = boxed ? Byte(row - 1) : row;
   if (top_row < 1 || top_row > video_.ScreenRows) row = 2;
@@ -61,11 +63,11 @@ void LineEditor::DrawPromptBox(std::uint8_t& col, std::uint8_t& row, std::uint8_
     // instead: a border in column 81 would wrap to the start of the next row.
     const int x2 = std::min(c + w, static_cast<int>(ScreenColumns));
     video_.FilledBox(static_cast<std::int16_t>(c), static_cast<std::int16_t>(row - 1),
-                     static_cast<std::int16_t>(x2), static_cast<std::int16_t>(row + 1), PromptBoxFg,
-                     PromptBoxBg, style);
+                     static_cast<std::int16_t>(x2), static_cast<std::int16_t>(row + 1),
+                     settings.PromptBoxFg, settings.PromptBoxBg, style);
   }
   if (n > 0) {
-    const std::uint8_t attr = MakeAttr(PromptTextFg, PromptTextBg);
+    const std::uint8_t attr = MakeAttr(settings.PromptTextFg, settings.PromptTextBg);
     switch (place) {
       case PromptPlace::FieldRow:
         video_.WriteText(Byte(boxed ? c + 1 : c), row, attr, p);

@@ -40,12 +40,14 @@ CharClass ClassOf(std::uint8_t c) {
   return CharClass::Other;  // the control characters
 }
 
-EditSession::EditSession(Video& video, ScreenControl& screen, LineEditor& editor, std::uint8_t col,
-                         std::uint8_t row, std::uint8_t width, std::uint8_t attr,
-                         EditFieldType type, bool masked, const CountedText<255>& initial)
+EditSession::EditSession(Video& video, ScreenControl& screen, LineEditor& editor,
+                         const EditSettings& settings, std::uint8_t col, std::uint8_t row,
+                         std::uint8_t width, std::uint8_t attr, EditFieldType type, bool masked,
+                         const CountedText<255>& initial)
     : video_(video),
       screen_(screen),
       editor_(editor),
+      settings_(settings),
       col_(col),
       row_(row),
       width_(width),
@@ -53,9 +55,9 @@ EditSession::EditSession(Video& video, ScreenControl& screen, LineEditor& editor
       type_(type),
       masked_(masked),
       w_(initial.view().substr(0, width)),
-      insert_(EditInsertDefault) {
+      insert_(settings.EditInsertDefault) {
   const int len = static_cast<int>(w_.size());
-  if (EditCursorAtStart) {
+  if (settings.EditCursorAtStart) {
     pos_ = 1;
   } else {
     pos_ = len < width_ ? len + 1 : width_;
@@ -75,15 +77,15 @@ void EditSession::WriteField(std::string_view value) {
   // width_ <= 80, so the mask of the whole value fits RepeatChar.
   const ScreenText shown =
       masked_ ? RepeatChar(static_cast<std::uint8_t>(value.size()), kMaskChar) : ScreenText(value);
-  video_.WriteText(col_, row_, attr_, PadRight(shown, width_, EditFillChar));
+  video_.WriteText(col_, row_, attr_, PadRight(shown, width_, settings_.EditFillChar));
 }
 
 void EditSession::ShowFinal(std::string_view value) {
   // An old value longer than the field (a cancelled edit) is shown cut to
   // the field, never beyond its last column.
   const std::string_view v = value.substr(0, width_);
-  if (EditRightJustify && IsNumericType(type_)) {
-    video_.WriteText(col_, row_, attr_, RepeatChar(width_, EditFillChar));
+  if (settings_.EditRightJustify && IsNumericType(type_)) {
+    video_.WriteText(col_, row_, attr_, RepeatChar(width_, settings_.EditFillChar));
     video_.WriteText(static_cast<std::uint8_t>(col_ + width_ - v.size()), row_, attr_, v);
     return;
   }
@@ -113,7 +115,7 @@ bool EditSession::Accepts(CharClass cls) const {
 }
 
 void EditSession::Enter(std::uint8_t c, bool clear_first) {
-  if (clear_first && first_key_ && EditClearOnFirstKey) {
+  if (clear_first && first_key_ && settings_.EditClearOnFirstKey) {
     w_.clear();
     pos_ = 1;
     Draw();
@@ -194,8 +196,8 @@ EditOutcome EditSession::Extended(KeyCode k) {
       Draw();
       break;
     case MouseRightButton:
-      if (EditEscAllowed) return EditOutcome::Cancelled;
-      editor_.Beep();
+      if (settings_.EditEscAllowed) return EditOutcome::Cancelled;
+      editor_.Beep(settings_);
       break;
     case MouseLeftButton:
       return EditOutcome::Accepted;
@@ -203,7 +205,7 @@ EditOutcome EditSession::Extended(KeyCode k) {
     case MouseDown:
       break;
     default:
-      editor_.Beep();
+      editor_.Beep(settings_);
       break;
   }
   return EditOutcome::Continue;
@@ -220,14 +222,14 @@ EditOutcome EditSession::Plain(KeyCode k) {
   }
   if (k == KeyEnter) return EditOutcome::Accepted;
   if (k == KeyEsc) {
-    if (EditEscAllowed) return EditOutcome::Cancelled;
-    editor_.Beep();
+    if (settings_.EditEscAllowed) return EditOutcome::Cancelled;
+    editor_.Beep(settings_);
     return EditOutcome::Continue;
   }
   const CharClass cls = ClassOf(k);
   if (cls == CharClass::Other) return EditOutcome::Continue;  // control characters
   if (!Accepts(cls)) {
-    editor_.Beep();
+    editor_.Beep(settings_);
     return EditOutcome::Continue;
   }
   if (cls == CharClass::NoOrYes) {

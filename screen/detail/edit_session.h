@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/counted_text.h"
+#include "screen/edit_settings.h"
 #include "screen/key_codes.h"
 #include "screen/line_editor.h"
 #include "screen/screen_control.h"
@@ -24,9 +25,9 @@ class EditSession {
  public:
   // Pre: 1 <= width <= 80, 1 <= col <= 81 - width, 1 <= row <= 25; type is
   // already mapped (Masked -> AnyText with masked set).
-  EditSession(Video& video, ScreenControl& screen, LineEditor& editor, std::uint8_t col,
-              std::uint8_t row, std::uint8_t width, std::uint8_t attr, EditFieldType type,
-              bool masked, const CountedText<255>& initial);
+  EditSession(Video& video, ScreenControl& screen, LineEditor& editor, const EditSettings& settings,
+              std::uint8_t col, std::uint8_t row, std::uint8_t width, std::uint8_t attr,
+              EditFieldType type, bool masked, const CountedText<255>& initial);
 
   // The extended-key table (LastKeyExtended) and the plain-character table.
   [[nodiscard]] EditOutcome Extended(KeyCode k);
@@ -58,6 +59,7 @@ class EditSession {
   Video& video_;
   ScreenControl& screen_;
   LineEditor& editor_;
+  const EditSettings& settings_;
   std::uint8_t col_;
   std::uint8_t row_;
   std::uint8_t width_;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   input.Start();
   ScreenControl screen(video, platform->cursor, platform->console);
   screen.SaveStartupScreen();
-  ResetEditSettings();
+  EditSettings edit_settings;  // the defaults
   LineEditor editor(video, screen, input, platform->speaker);
 
   DrawFrame(video);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   if (mode == "--work") Work(video, platform->files);
   if (!keys_only) {
     CountedText<80> answer("demo");
-    editor.PromptLine(20, 13, 20, "Your name: ", 1, answer);
+    editor.PromptLine(edit_settings, 20, 13, 20, "Your name: ", 1, answer);
     video.WriteText(
         20, 16, MakeAttr(15, 1),
         "Answer: [" + std::string(answer.view()) + "] ended by " + Hex(editor.LastEditKey));

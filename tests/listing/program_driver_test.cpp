@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "picker/picker_settings.h"
-#include "screen/edit_settings.h"
 #include "tests/fakes/budget_memory.h"
 #include "tests/fakes/fake_console.h"
 #include "tests/fakes/relative_dos_file_system.h"
@@ -62,8 +61,8 @@ TEST_F(ProgramDriverTest, StartUpSetsEveryLayerInOrder) {
   EXPECT_FALSE(video.SnowCheck);
   EXPECT_EQ(screen.ShadowAttr, 8);
   EXPECT_EQ(input.MouseColThreshold, 3);
-  EXPECT_EQ(EditFillChar, '\xFA');
-  EXPECT_EQ(StartSortKey, 1);
+  EXPECT_EQ(driver.LineEditorSettings.EditFillChar, '\xFA');
+  EXPECT_EQ(driver.FilePickerSettings.StartSortKey, 1);
 }
 
 TEST_F(ProgramDriverTest, ACycleListsThePickedDirectoryAndAsksAgain) {
@@ -79,11 +78,50 @@ TEST_F(ProgramDriverTest, ACycleListsThePickedDirectoryAndAsksAgain) {
   EXPECT_EQ(Row(14).substr(28, 24), " Do another directory? Y");
   EXPECT_EQ(Row(24), std::string(80, '\xB0'));
   // The settings of the cycle.
-  EXPECT_EQ(EditFillChar, '.');
-  EXPECT_TRUE(EditClearOnFirstKey);
-  EXPECT_EQ(PickerLeft, 5);
-  EXPECT_EQ(StartSortKey, 2);
-  EXPECT_EQ(AllowSort, 0);
+  EXPECT_EQ(driver.LineEditorSettings.EditFillChar, '.');
+  EXPECT_TRUE(driver.LineEditorSettings.EditClearOnFirstKey);
+  EXPECT_EQ(driver.FilePickerSettings.PickerLeft, 5);
+  EXPECT_EQ(driver.FilePickerSettings.StartSortKey, 2);
+  EXPECT_EQ(driver.FilePickerSettings.AllowSort, 0);
+}
+
+// A keyboard that copies the page each time a key is read: the screens that
+// waited for a key, in order.
+struct PageTakingKeyboard : ScriptedKeyboard {
+  explicit PageTakingKeyboard(const TextPage& shown) : page(shown) {}
+  Keystroke ReadKeystroke() override {
+    pages.push_back(page);
+    return ScriptedKeyboard::ReadKeystroke();
+  }
+  const TextPage& page;
+  std::vector<TextPage> pages;
+};
+
+// The picker, the list-name prompt and the closing question each show the
+// cycle's settings, not the defaults.
+TEST_F(ProgramDriverTest, EveryReaderIsHandedTheSettingsOfTheCycle) {
+  PageTakingKeyboard keys(adapter.page);
+  KeyboardInput reading(keys, mouse, clock);
+  LineEditor prompts(video, screen, reading, speaker);
+  ProgramDriver run({video, screen, reading, prompts, speaker, clock, fs, memory});
+  run.StartUp();
+  keys.Add(Key(KeyRight)).Add(Key(KeyEnter)).Add(Key(KeyEnter)).Add(Key(KeyEnter));
+  EXPECT_FALSE(run.DoCycle());
+  ASSERT_EQ(keys.pages.size(), 4u);
+  // The picker's window from column 5 of row 8, single lines in 11 on 1.
+  const TextPage& picker = keys.pages[0];
+  EXPECT_EQ(RowText(picker, 8, 5, 6), "\xDA\xC4");
+  EXPECT_EQ(CellAttr(picker, 5, 8), 0x1B);
+  // The list name: its prompt in 11 on 1, its empty field of '.' in 1 on 3.
+  const TextPage& list_name = keys.pages[2];
+  EXPECT_EQ(RowText(list_name, 21, 32, 67), std::string(36, '.'));
+  EXPECT_EQ(CellAttr(list_name, 13, 21), 0x1B);
+  EXPECT_EQ(CellAttr(list_name, 32, 21), 0x31);
+  // The closing question: its box in 9 on 1, its field in 1 on 3.
+  const TextPage& closing = keys.pages[3];
+  EXPECT_EQ(CellAttr(closing, 28, 13), 0x19);
+  EXPECT_EQ(RowText(closing, 14, 52, 52), ".");
+  EXPECT_EQ(CellAttr(closing, 52, 14), 0x31);
 }
 
 TEST_F(ProgramDriverTest, EscapeInThePickerEndsTheProgram) {

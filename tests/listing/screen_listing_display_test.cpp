@@ -20,7 +20,8 @@ class ScreenListingDisplayTest : public ::testing::Test, public FakeConsole {
     EXPECT_EQ(Attr(col, row), attr) << text;
   }
 
-  ScreenListingDisplay display{video, clock, editor};
+  EditSettings edit_settings;  // the defaults
+  ScreenListingDisplay display{video, clock, editor, edit_settings};
 };
 
 TEST_F(ScreenListingDisplayTest, TheProcessingBoxAndItsMessages) {

@@ -20,7 +20,7 @@ namespace {
 class BrowseLoopTest : public PickerTest {
  protected:
   BrowseLoopTest() {
-    ResetEditSettings();
+    ResetEditSettings(edit_settings);
     keys.page = &adapter.page;
     state.CurrentDir = "C:\\ZIPS\\";
     state.SearchMask = "*.zip";
@@ -69,7 +69,8 @@ class BrowseLoopTest : public PickerTest {
   }
   // The bar stands on the entry of this index (its cells in the bar colours).
   void ExpectBarOn(std::int32_t n) {
-    EXPECT_EQ(Attr(ColumnOfEntry(state, n) + 1, RowOfEntry(state, n)), MakeAttr(BarFg, BarBg));
+    EXPECT_EQ(Attr(ColumnOfEntry(state, n) + 1, RowOfEntry(state, n)),
+              MakeAttr(settings.BarFg, settings.BarBg));
   }
 };
 
@@ -98,7 +99,7 @@ TEST_F(BrowseLoopTest, MovementsOverTwelveEntries) {
     ExpectBarOn(c.to);
     if (c.to != c.from) {
       EXPECT_EQ(Attr(ColumnOfEntry(state, c.from) + 1, RowOfEntry(state, c.from)),
-                MakeAttr(FileFg, ListBg));
+                MakeAttr(settings.FileFg, settings.ListBg));
     }
   }
 }
@@ -125,7 +126,7 @@ TEST_F(BrowseLoopTest, TheMouseMovesTheBarAndItsButtonsChooseAndCancel) {
 }
 
 TEST_F(BrowseLoopTest, PagesOfFiftyEntries) {
-  PickerRows = 8;  // 40 entries a page
+  settings.PickerRows = 8;  // 40 entries a page
   AddNumbered(50);
   Show();
   Run({KeyCtrlEnd});
@@ -155,7 +156,7 @@ TEST_F(BrowseLoopTest, PagesOfFiftyEntries) {
 }
 
 TEST_F(BrowseLoopTest, PagesOfFiftyTwoEntries) {
-  PickerRows = 8;
+  settings.PickerRows = 8;
   AddNumbered(52);
   Show();
   Run({KeyCtrlEnd});
@@ -206,8 +207,8 @@ TEST_F(BrowseLoopTest, AListOfOneEntry) {
 }
 
 TEST_F(BrowseLoopTest, TheViewToggleKeepsTheBarsEntry) {
-  AllowToggle = 1;
-  PickerRows = 8;
+  settings.AllowToggle = 1;
+  settings.PickerRows = 8;
   AddNumbered(52);
   Show();
   Run({KeyPgDn, KeyRight, KeyRight, KeyRight, KeyRight});
@@ -225,13 +226,13 @@ TEST_F(BrowseLoopTest, TheViewToggleKeepsTheBarsEntry) {
   ExpectBarOn(45);
   Run({KeyDown});  // the row moves stay on the page
   ExpectPage(16, 52, 50);
-  AllowToggle = 0;
+  settings.AllowToggle = 0;
   Run({KeySpace});
   EXPECT_FALSE(state.DetailView);
 }
 
 TEST_F(BrowseLoopTest, ZoomStretchesTheWindowAndBack) {
-  AllowZoom = 1;
+  settings.AllowZoom = 1;
   AddNumbered(70);
   Show();
   Run({KeyAltZ});
@@ -251,18 +252,18 @@ TEST_F(BrowseLoopTest, ZoomStretchesTheWindowAndBack) {
   EXPECT_EQ(Plain(Row(25)), std::string(80, '.'));
 
   for (const int bottom : {23, 26}) {  // not below the window, or below the screen
-    ZoomBottom = static_cast<std::uint8_t>(bottom);
+    settings.ZoomBottom = static_cast<std::uint8_t>(bottom);
     Run({KeyAltZ});
     EXPECT_FALSE(state.Zoomed);
   }
-  ZoomBottom = 25;
-  AllowZoom = 0;
+  settings.ZoomBottom = 25;
+  settings.AllowZoom = 0;
   Run({KeyAltZ});
   EXPECT_FALSE(state.Zoomed);
 }
 
 TEST_F(BrowseLoopTest, ReverseOrderAndSortKeys) {
-  AllowSort = 1;
+  settings.AllowSort = 1;
   Add("B", "ZIP", 30);
   Add("C", "ARC", 10);
   Add("A", "TXT", 20);
@@ -294,7 +295,7 @@ TEST_F(BrowseLoopTest, ReverseOrderAndSortKeys) {
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(state.CurrentIndex, 1);
   }
-  AllowSort = 0;
+  settings.AllowSort = 0;
   Run({KeyAltN, KeyAltO});
   EXPECT_EQ(state.SortKey, 1);
   EXPECT_TRUE(state.ForwardOrder);
@@ -321,7 +322,7 @@ TEST_F(DirectoryMovesTest, AltBGoesUpButNotFromARoot) {
   Run({KeyAltB});
   EXPECT_EQ(state.CurrentDir, "C:\\");
   EXPECT_EQ(Names(), (std::vector<std::string>{"ZIPS", "TOP.ZIP"}));
-  AllowDirChange = 0;
+  settings.AllowDirChange = 0;
   FreeEntries(services, state);
   Load("C:\\ZIPS\\");
   Run({KeyAltB});
@@ -341,7 +342,7 @@ TEST_F(DirectoryMovesTest, EnterOnDirectoriesAndFiles) {
 }
 
 TEST_F(DirectoryMovesTest, ReturnDirectoriesEndsWithTheDirectory) {
-  ReturnDirectories = 1;
+  settings.ReturnDirectories = 1;
   Load("C:\\ZIPS\\");
   EXPECT_EQ(Run({KeyRight, KeyEnter}, false), 0);
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\OLD");
@@ -373,14 +374,14 @@ TEST_F(DirectoryMovesTest, APathThatWouldNotFitIsRefused) {
 TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
   AddNumbered(3);
   Show();
-  AllowEscape = 0;
+  settings.AllowEscape = 0;
   keys.Code(KeyEsc);
   keys.Mouse(39, 12, 2);
   keys.Code(KeyRight);
   keys.Code(KeyEnter);
   EXPECT_EQ(BrowseLoop(services, state), PickCode::Chosen);
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\F2.ZIP");
-  AllowEscape = 1;
+  settings.AllowEscape = 1;
   state.ResultPath = "old";
   EXPECT_EQ(Run({}), 1);
   EXPECT_EQ(state.ResultPath, "");
@@ -390,7 +391,7 @@ TEST_F(BrowseLoopTest, EscapeWithAndWithoutAllowEscape) {
 // ö (94h) is not Alt-T (sort by time), á (A0h) not Alt-D, ÿ (98h) not Alt-O,
 // C8h not Up. The same codes from extended keys still act.
 TEST_F(BrowseLoopTest, TypedCharactersWithExtendedKeyCodesAreLetters) {
-  AllowSort = 1;
+  settings.AllowSort = 1;
   for (const int code : {0x94, 0xA0, 0x98, 0xC8}) {
     SCOPED_TRACE(code);
     FreeEntries(services, state);
@@ -434,7 +435,7 @@ TEST_F(BrowseLoopTest, TypedCharactersWithMouseCodesAreLetters) {
     EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\" + std::string(1, static_cast<char>(code)));
   }
   // With typed names off such a character does nothing at all.
-  AllowTypedName = 0;
+  settings.AllowTypedName = 0;
   StartAt(7);
   keys.Plain(0x84);
   keys.Plain(0x83);
@@ -442,7 +443,7 @@ TEST_F(BrowseLoopTest, TypedCharactersWithMouseCodesAreLetters) {
   EXPECT_EQ(state.CurrentIndex, 7);
   EXPECT_EQ(state.ResultPath, "");
   // From the mouse: right moves the bar, the right button cancels.
-  AllowTypedName = 1;
+  settings.AllowTypedName = 1;
   keys.Code(MouseRight);
   keys.Code(MouseRightButton);
   EXPECT_EQ(Run({}, false), 1);
@@ -469,7 +470,7 @@ TEST_F(BrowseLoopTest, HelpBoxShowsTheDirectoryKeysAndAnyKeyClosesIt) {
   EXPECT_EQ(adapter.page.bytes, before.bytes);
   EXPECT_EQ(state.CurrentIndex, 1);
 
-  AllowDirChange = 0;
+  settings.AllowDirChange = 0;
   keys.snapshots.clear();
   Run({KeyF1, KeyEnter});
   EXPECT_EQ(RowText(keys.snapshots[1], 9, 6, 75), std::string(70, ' '));
@@ -482,7 +483,7 @@ TEST_F(BrowseLoopTest, HelpNeedsItsScreenCopy) {
   memory.budget = memory.in_use + 3999;
   Run({KeyF1, KeyRight});
   EXPECT_EQ(state.CurrentIndex, 2);  // F1 did nothing; Right moved
-  AllowHelp = 0;
+  settings.AllowHelp = 0;
   memory.budget = memory.in_use + 4000;
   Run({KeyF1, KeyRight});
   EXPECT_EQ(state.CurrentIndex, 3);
@@ -497,9 +498,9 @@ TEST_F(BrowseLoopTest, RandomKeysKeepThePageInvariants) {
                            KeyPgUp,   KeyPgDn,    KeyCtrlHome, KeyCtrlEnd, MouseDown, MouseUp,
                            MouseLeft, MouseRight, KeySpace,    KeyAltZ,    KeyAltO};
   std::mt19937 random(2024);
-  AllowToggle = 1;
-  AllowZoom = 1;
-  AllowSort = 1;
+  settings.AllowToggle = 1;
+  settings.AllowZoom = 1;
+  settings.AllowSort = 1;
   for (int round = 0; round < 150; ++round) {
     PickerState fresh;
     std::swap(state.ListHead, fresh.ListHead);
@@ -508,10 +509,10 @@ TEST_F(BrowseLoopTest, RandomKeysKeepThePageInvariants) {
     state.DetailView = false;
     state.Zoomed = false;
     state.ForwardOrder = true;
-    PickerColumns = static_cast<std::uint8_t>(1 + random() % 5);
-    PickerRows = static_cast<std::uint8_t>(1 + random() % 12);
-    ZoomBottom = static_cast<std::uint8_t>(20 + random() % 6);
-    state.Columns = PickerColumns;
+    settings.PickerColumns = static_cast<std::uint8_t>(1 + random() % 5);
+    settings.PickerRows = static_cast<std::uint8_t>(1 + random() % 12);
+    settings.ZoomBottom = static_cast<std::uint8_t>(20 + random() % 6);
+    state.Columns = settings.PickerColumns;
     AddNumbered(static_cast<int>(1 + random() % 130));
     Show();
     const auto check = [this, round] {

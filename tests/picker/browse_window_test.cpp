@@ -68,11 +68,11 @@ TEST_F(BrowseWindowTest, LayoutRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.left} << " " << int{c.top} << " " << int{c.rows}
                                       << " " << int{c.columns} << " " << int{c.header});
-    PickerLeft = c.left;
-    PickerTop = c.top;
-    PickerRows = c.rows;
-    PickerColumns = c.columns;
-    ShowHeader = c.header;
+    settings.PickerLeft = c.left;
+    settings.PickerTop = c.top;
+    settings.PickerRows = c.rows;
+    settings.PickerColumns = c.columns;
+    settings.ShowHeader = c.header;
     ComputeLayout(services, state);
     EXPECT_EQ(state.WindowLeft, c.window_left);
     EXPECT_EQ(state.WindowRight, c.window_right);
@@ -119,13 +119,13 @@ TEST_F(BrowseWindowTest, GoldenScreenOfTheDriverSettings) {
 
 TEST_F(BrowseWindowTest, HeaderKeyHintsFollowTheSettings) {
   DirsAndFiles(1);
-  AllowToggle = 1;
+  settings.AllowToggle = 1;
   Show();
   EXPECT_EQ(Row(9, 63, 74), "Space Toggle");
   EXPECT_EQ(Attr(63, 9), MakeAttr(14, 1));
   EXPECT_EQ(Attr(69, 9), MakeAttr(11, 1));
-  AllowToggle = 0;
-  AllowHelp = 0;
+  settings.AllowToggle = 0;
+  settings.AllowHelp = 0;
   Show();
   EXPECT_EQ(Row(9, 6, 32), std::string(27, ' '));
   EXPECT_EQ(Row(9, 63, 74), std::string(12, ' '));
@@ -162,8 +162,8 @@ TEST_F(BrowseWindowTest, DetailViewGolden) {
 }
 
 TEST_F(BrowseWindowTest, ShadowStyleGolden) {
-  PickerBoxStyle = 7;  // double lines with a shadow
-  PickerRows = 3;
+  settings.PickerBoxStyle = 7;  // double lines with a shadow
+  settings.PickerRows = 3;
   DirsAndFiles(1);
   Show();
   ExpectRows(
@@ -186,13 +186,13 @@ TEST_F(BrowseWindowTest, ShadowStyleGolden) {
 }
 
 TEST_F(BrowseWindowTest, NoShadowWhereTheWindowTouchesTheEdges) {
-  PickerBoxStyle = 6;
-  PickerLeft = 9;  // 9 + 71 = 80: the right side is on column 80
+  settings.PickerBoxStyle = 6;
+  settings.PickerLeft = 9;  // 9 + 71 = 80: the right side is on column 80
   DirsAndFiles(1);
   Show();
   EXPECT_EQ(Row(24), std::string(80, '\xB0'));
-  PickerLeft = 5;
-  PickerTop = 14;  // pushed up to the bottom row
+  settings.PickerLeft = 5;
+  settings.PickerTop = 14;  // pushed up to the bottom row
   FillPage(adapter.page, '\xB0', 0x08);
   Show();
   EXPECT_EQ(state.WindowBottom, 25);
@@ -211,14 +211,14 @@ TEST_F(BrowseWindowTest, SeparatorJunctionsByStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
-    PickerBoxStyle = c.style;
+    settings.PickerBoxStyle = c.style;
     Show();
     EXPECT_EQ(Row(12, 5, 5)[0], c.left);
     EXPECT_EQ(Row(12, 76, 76)[0], c.right);
     EXPECT_EQ(Row(12, 6, 75), std::string(70, c.line));
     EXPECT_EQ(Attr(5, 12), MakeAttr(11, 1));
   }
-  PickerBoxStyle = 42;  // a character for the whole frame
+  settings.PickerBoxStyle = 42;  // a character for the whole frame
   Show();
   EXPECT_EQ(Row(8, 5, 76), std::string(72, '*'));
 }
@@ -231,28 +231,28 @@ TEST_F(BrowseWindowTest, ATitleLongerThanTheWindowKeepsItsEnd) {
   for (const std::size_t length : {68u, 80u, 120u, 250u, 255u}) {
     SCOPED_TRACE(length);
     const std::string dir = "C:\\" + std::string(length - 8, 'D') + "\\SUB\\";
-    ShowHeader = 1;
+    settings.ShowHeader = 1;
     state.CurrentDir = std::string_view(dir);
     state.SearchMask = "*.zip";  // the window is 71 wide
     const std::string title = dir + "*.zip";
     Show();
     EXPECT_EQ(Plain(Row(10, 7, 74)), "<" + title.substr(title.size() - 67));  // W - 4 = 67
-    ShowHeader = 0;
+    settings.ShowHeader = 0;
     Show();
     EXPECT_EQ(Plain(Row(8, 7, 75)), "<" + title.substr(title.size() - 68));  // W - 3 = 68
   }
 }
 
 TEST_F(BrowseWindowTest, WithoutRoomForTheHeaderTheTitleGoesOnTheTopSide) {
-  PickerTop = 19;
-  PickerRows = 3;
+  settings.PickerTop = 19;
+  settings.PickerRows = 3;
   Show();
   EXPECT_EQ(state.ListTop, state.WindowTop);
   EXPECT_EQ(Row(19, 7, 19), "C:\\ZIPS\\*.zip");
 }
 
 TEST_F(BrowseWindowTest, NarrowHeader) {
-  PickerColumns = 2;
+  settings.PickerColumns = 2;
   state.Columns = 2;
   DirsAndFiles(3);
   Show();
@@ -298,7 +298,7 @@ TEST_F(BrowseWindowTest, FirstForLast) {
 }
 
 TEST_F(BrowseWindowTest, AShortLastRowIsClearedFirst) {
-  PickerRows = 8;
+  settings.PickerRows = 8;
   AddNumbered(52);
   Show();
   EXPECT_EQ(Row(20, 6, 33), " F36.ZIP       F37.ZIP      ");
@@ -309,7 +309,7 @@ TEST_F(BrowseWindowTest, AShortLastRowIsClearedFirst) {
   DrawPage(services, state);
   EXPECT_EQ(Row(20, 6, 33), " F51.ZIP       F52.ZIP      ");
   EXPECT_EQ(Row(20, 34, 75), std::string(42, ' '));
-  EXPECT_EQ(Attr(20, 20), MakeAttr(BarFg, BarBg));
+  EXPECT_EQ(Attr(20, 20), MakeAttr(settings.BarFg, settings.BarBg));
   EXPECT_EQ(Row(13, 6, 19), " F16.ZIP      ");
 }
 

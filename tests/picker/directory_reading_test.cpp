@@ -66,7 +66,7 @@ TEST_F(DirectoryReadingTest, TheDirectoryPassTakesOnlyPlainDirectories) {
   files.AddDirectory("C:\\ZIPS\\ARCHIVED", 0x30);
   files.AddDirectory("C:\\ZIPS\\HIDDEN", 0x12);
   files.AddDirectory("C:\\ZIPS\\RDONLY", 0x11);
-  PickerAttrs = 0x37;  // even when hidden directories are asked for
+  settings.PickerAttrs = 0x37;  // even when hidden directories are asked for
   Read();
   EXPECT_EQ(Names(), (std::vector<std::string>{"..", "PLAIN"}));
 }
@@ -93,9 +93,9 @@ TEST_F(DirectoryReadingTest, AttributeSettingsDecideWhatIsListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attrs));
-    PickerAttrs = c.attrs;
-    AllowDirChange = c.dir_change;
-    ReturnDirectories = c.return_dirs;
+    settings.PickerAttrs = c.attrs;
+    settings.AllowDirChange = c.dir_change;
+    settings.ReturnDirectories = c.return_dirs;
     Read();
     EXPECT_EQ(Names(), c.names);
     FreeEntries(services, state);
@@ -107,7 +107,7 @@ TEST_F(DirectoryReadingTest, AMissingDirectoryGivesAnEmptyList) {
   Read();
   EXPECT_EQ(state.EntryCount, 0);
   EXPECT_EQ(state.ListHead, nullptr);
-  EXPECT_FALSE(PickerOutOfMemory);
+  EXPECT_FALSE(state.PickerOutOfMemory);
 }
 
 TEST_F(DirectoryReadingTest, ReadingFilesBlinksInTheListArea) {
@@ -171,7 +171,7 @@ TEST_F(DirectoryReadingTest, MemoryRunningOutStopsTheReadingWithWhatWasRead) {
     files.AddFile("C:\\ZIPS\\F" + std::to_string(i) + ".ZIP", 1);
   memory.budget = 5 * EntryBytes;
   Read();
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
   EXPECT_EQ(state.EntryCount, 5);  // ".." and four files
   ExpectLinked();
   FreeEntries(services, state);
@@ -183,7 +183,7 @@ TEST_F(DirectoryReadingTest, ARefusedAllocationCountsAsMemoryRunningOut) {
     files.AddFile("C:\\ZIPS\\F" + std::to_string(i) + ".ZIP", 1);
   memory.fail_at_request = 4;
   Read();
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
   EXPECT_EQ(state.EntryCount, 3);
   ExpectLinked();
 }
@@ -192,7 +192,7 @@ TEST_F(DirectoryReadingTest, APassDoesNotStartWithoutRoomForTwoEntries) {
   files.AddFile("C:\\ZIPS\\A.ZIP", 1);
   memory.budget = 2 * EntryBytes - 1;
   Read();
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
   EXPECT_EQ(state.EntryCount, 0);
   EXPECT_EQ(files.find_first_calls, 0);
 }
@@ -205,7 +205,7 @@ TEST_F(DirectoryReadingTest, AfterRunningOutAPassAddsAtMostItsFirstRecord) {
   files.AddFile("C:\\ZIPS\\B.ZIP", 1);
   memory.fail_at_request = 3;  // D2: the directory pass runs out
   Read();
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
   // The file pass that follows in the same reading adds its first record only.
   EXPECT_EQ(Names(), (std::vector<std::string>{"..", "D1", "A.ZIP"}));
 }
@@ -216,11 +216,11 @@ TEST_F(DirectoryReadingTest, ALaterReadingStartsAfresh) {
   files.AddDirectory("C:\\ZIPS\\SUB");
   files.AddFile("C:\\ZIPS\\A.ZIP", 1);
   files.AddFile("C:\\ZIPS\\B.ZIP", 1);
-  PickerOutOfMemory = true;
+  state.PickerOutOfMemory = true;
   state.ReadingRanOut = true;
   Read();
   EXPECT_EQ(Names(), (std::vector<std::string>{"..", "SUB", "A.ZIP", "B.ZIP"}));
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
 }
 
 TEST_F(DirectoryReadingTest, TheEntryAfterThe32767thCountsAsMemoryRunningOut) {
@@ -229,7 +229,7 @@ TEST_F(DirectoryReadingTest, TheEntryAfterThe32767thCountsAsMemoryRunningOut) {
     files.AddFile("C:\\F" + std::to_string(i) + ".ZIP", 1);
   }
   Read();
-  EXPECT_TRUE(PickerOutOfMemory);
+  EXPECT_TRUE(state.PickerOutOfMemory);
   EXPECT_EQ(state.EntryCount, MaxEntries);
   EXPECT_EQ(state.ListTail->Seq, 32767);
   FreeEntries(services, state);

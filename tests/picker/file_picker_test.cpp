@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
-
 #include "screen/key_codes.h"
 #include "tests/picker/picker_fixture.h"
 
@@ -14,7 +11,7 @@ namespace {
 class PickFileTest : public PickerTest {
  protected:
   PickFileTest() {
-    DriverEditSettings();
+    edit_settings = DriverEditSettings();
     keys.page = &adapter.page;
     files.AddFile("C:\\DATA\\A.ZIP", 100);
     files.AddFile("C:\\DATA\\B.ZIP", 200);
@@ -74,7 +71,7 @@ TEST_F(PickFileTest, EscapeCancels) {
 }
 
 TEST_F(PickFileTest, EscapeIsIgnoredWhenNotAllowed) {
-  AllowEscape = 0;
+  settings.AllowEscape = 0;
   keys.Code(KeyEsc);
   keys.Mouse(39, 12, 2);
   keys.Codes({KeyRight, KeyRight, KeyEnter});
@@ -129,13 +126,12 @@ TEST_F(PickFileTest, MemoryRunningOutLaterGivesAShorterList) {
   EXPECT_EQ(RowText(sub, 14, 6, 75), std::string(70, ' '));
   EXPECT_EQ(RowText(keys.snapshots[5], 13, 6, 61),
             " ..            A.ZIP         B.ZIP         SUB          ");
-  EXPECT_TRUE(PickerOutOfMemory);  // stays set until the next call
   ExpectGivenBack();
 
   memory.budget = 1 << 20;
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
-  EXPECT_FALSE(PickerOutOfMemory);  // a new call starts afresh
+  EXPECT_EQ(code, PickCode::Cancelled);  // a new call starts afresh
 }
 
 TEST_F(PickFileTest, NothingTypedAtTheNoFilesPrompt) {
@@ -173,7 +169,7 @@ TEST_F(PickFileTest, AStartDirectoryTooLongToHoldGives99) {
 }
 
 TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
-  RestoreScreen = 0;
+  settings.RestoreScreen = 0;
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
   EXPECT_EQ(Plain(Row(8, 5, 76)), "+" + std::string(70, '-') + "+");
@@ -184,20 +180,23 @@ TEST_F(PickFileTest, WithoutRestoreScreenTheWindowStays) {
 }
 
 TEST_F(PickFileTest, AFlagLeftSetByAnEarlierCallHasNoEffect) {
-  PickerOutOfMemory = true;
+  memory.budget = 4000 + 2 * EntryBytes;  // the first reading runs out after SUB
+  EXPECT_EQ(Pick(), "");
+  EXPECT_EQ(code, PickCode::OutOfMemory);
+  memory.budget = 1 << 20;
   keys.Codes({KeyRight, KeyEnter});
   EXPECT_EQ(Pick(), "C:\\DATA\\A.ZIP");
   EXPECT_EQ(code, PickCode::Chosen);
 }
 
 TEST_F(PickFileTest, StartSettingsOfTheView) {
-  StartForward = 2;  // descending: SUB, B.ZIP, A.ZIP, ".."
+  settings.StartForward = 2;  // descending: SUB, B.ZIP, A.ZIP, ".."
   keys.Codes({KeyRight, KeyEnter});
   EXPECT_EQ(Pick(), "C:\\DATA\\B.ZIP");
 
-  StartForward = 1;
-  StartDetailed = 1;
-  PickerColumns = 4;
+  settings.StartForward = 1;
+  settings.StartDetailed = 1;
+  settings.PickerColumns = 4;
   keys.Code(KeyEsc);
   EXPECT_EQ(Pick(), "");
   EXPECT_EQ(Plain(RowText(keys.snapshots.back(), 8, 5, 59)), "+" + std::string(53, '-') + "+");
@@ -233,22 +232,8 @@ TEST_F(PickFileTest, AMaskIsUsedWholeUpTo255Characters) {
   EXPECT_EQ(files.search_paths.back(), "C:\\DATA\\SUB\\" + std::string(12, 'Y'));
 }
 
-// ResetPickerSettings gives every setting its value of the one defaults
-// table, for both kinds of display, whatever the settings held before; the
-// declarations start from the colour column of the same table.
-TEST(PickerSettings, ResetGivesTheTablesDefaults) {
-  ResetPickerSettings(true);
-  EXPECT_EQ(CurrentPickerSettings(), PickerDefaults(true));
-  for (const bool colour : {true, false}) {
-    SCOPED_TRACE(colour);
-    std::array<std::uint8_t, sizeof(PickerSettingValues)> bytes{};
-    bytes.fill(0xA5);
-    const auto scribbled = std::bit_cast<PickerSettingValues>(bytes);
-    AssignPickerSettings(scribbled);
-    EXPECT_EQ(CurrentPickerSettings(), scribbled);
-    ResetPickerSettings(colour);
-    EXPECT_EQ(CurrentPickerSettings(), PickerDefaults(colour));
-  }
+// The defaults table: some colours by the kind of display, the rest alike.
+TEST(PickerSettings, TheDefaultsTable) {
   EXPECT_EQ(PickerDefaults(true).FrameFg, 7);
   EXPECT_EQ(PickerDefaults(false).FrameFg, 15);
   EXPECT_EQ(PickerDefaults(false).PickerAttrs, 0x31);
@@ -261,18 +246,19 @@ TEST(PickerStartUp, ResetsTheSettingsAndRaisesTheColumnThreshold) {
   ManualClock clock;
   KeyboardInput input(keys, keys, clock);
   input.MouseColThreshold = 1;
-  PickerLeft = 5;
-  PickerStartUp(true, input);
+  PickerSettings settings = PickerDefaults(true);
+  settings.PickerLeft = 5;
+  PickerStartUp(settings, true, input);
   EXPECT_EQ(input.MouseColThreshold, 3);
-  EXPECT_EQ(PickerLeft, 0);
-  EXPECT_EQ(FrameFg, 7);
-  EXPECT_EQ(BarBg, 3);
-  PickerStartUp(false, input);
-  EXPECT_EQ(FrameFg, 15);
-  EXPECT_EQ(FrameBg, 0);
-  EXPECT_EQ(KeyFg, 15);
-  EXPECT_EQ(DirFg, 7);
-  EXPECT_EQ(BarBg, 7);
+  EXPECT_EQ(settings.PickerLeft, 0);
+  EXPECT_EQ(settings.FrameFg, 7);
+  EXPECT_EQ(settings.BarBg, 3);
+  PickerStartUp(settings, false, input);
+  EXPECT_EQ(settings.FrameFg, 15);
+  EXPECT_EQ(settings.FrameBg, 0);
+  EXPECT_EQ(settings.KeyFg, 15);
+  EXPECT_EQ(settings.DirFg, 7);
+  EXPECT_EQ(settings.BarBg, 7);
 }
 
 }  // namespace

@@ -55,14 +55,14 @@ TEST_F(HostNameLineTest, AnAliasShowsItsHostNameCentred) {
 }
 
 TEST_F(HostNameLineTest, AWindowThatReachesTheRowKeepsIt) {
-  PickerTop = 10;  // the frame's bottom on row 25
+  settings.PickerTop = 10;  // the frame's bottom on row 25
   WalkAndLeave();
   EXPECT_EQ(Row25(2), Row25(0));
   EXPECT_EQ(Row25(2).find("backup"), std::string::npos);
 }
 
 TEST_F(HostNameLineTest, WithoutRestoreScreenTheRowIsStillGivenBack) {
-  RestoreScreen = 0;
+  settings.RestoreScreen = 0;
   keys.Codes({KeyRight, KeyRight, KeyEsc});
   EXPECT_EQ(PickFile(services, "*.zip").code, PickCode::Cancelled);
   EXPECT_EQ(RowText(adapter.page, 25, 1, 80), RowText(before, 25, 1, 80));

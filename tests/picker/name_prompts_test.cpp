@@ -15,7 +15,7 @@ namespace {
 class NamePromptsTest : public PickerTest {
  protected:
   NamePromptsTest() {
-    ResetEditSettings();  // overwrite mode, no clearing on the first key
+    ResetEditSettings(edit_settings);  // overwrite mode, no clearing on the first key
     keys.page = &adapter.page;
     state.StartDir = "C:\\DATA";
     state.SearchMask = "*.zip";
@@ -115,7 +115,7 @@ TEST_F(NamePromptsTest, TypedNamesAndMasks) {
 // driver's EditClearOnFirstKey the next key goes behind it (once "ch" gave
 // "H"), and every other edit still clears on its first key.
 TEST_F(NamePromptsTest, TheTypedCharacterIsTheFirstKeyOfTheEdit) {
-  DriverEditSettings();
+  edit_settings = DriverEditSettings();
   struct Case {
     std::string_view typed, result;
   };
@@ -132,17 +132,17 @@ TEST_F(NamePromptsTest, TheTypedCharacterIsTheFirstKeyOfTheEdit) {
     keys.Text(c.typed);
     EXPECT_EQ(Browse(), 0);
     EXPECT_EQ(state.ResultPath, c.result);
-    EXPECT_TRUE(EditClearOnFirstKey);
+    EXPECT_TRUE(edit_settings.EditClearOnFirstKey);
   }
   // Also where edits start at the field's first column.
-  EditCursorAtStart = true;
+  edit_settings.EditCursorAtStart = true;
   FreeEntries(services, state);
   Load("C:\\ZIPS\\");
   keys.Text("ch\r");
   EXPECT_EQ(Browse(), 0);
   EXPECT_EQ(state.ResultPath, "C:\\ZIPS\\CH");
-  EXPECT_TRUE(EditCursorAtStart);
-  EditCursorAtStart = false;
+  EXPECT_TRUE(edit_settings.EditCursorAtStart);
+  edit_settings.EditCursorAtStart = false;
   // A typed mask keeps its first character too, and is searched.
   FreeEntries(services, state);
   Load("C:\\ZIPS\\");
@@ -185,7 +185,7 @@ TEST_F(NamePromptsTest, ATypedNameWhosePathWouldNotFitIsRefused) {
 }
 
 TEST_F(NamePromptsTest, NoTypedNamesWhenTheyAreOff) {
-  AllowTypedName = 0;
+  settings.AllowTypedName = 0;
   Load("C:\\ZIPS\\");
   keys.Text("b");
   keys.Code(KeyEsc);
@@ -294,9 +294,9 @@ TEST_F(NamePromptsTest, ChangeDirPromptStartsWithTheFirst53Characters) {
 }
 
 TEST_F(NamePromptsTest, BoxesMoveToColumn11WhenTheWindowIsFarRight) {
-  PickerColumns = 2;
+  settings.PickerColumns = 2;
   state.Columns = 2;
-  PickerLeft = 30;
+  settings.PickerLeft = 30;
   Load("C:\\ZIPS\\");
   EXPECT_EQ(state.WindowLeft, 30);
   keys.Code(KeyAltC);

@@ -136,44 +136,47 @@ class ScriptedInput : public Keyboard, public MouseDriver {
 };
 
 // The program driver's picker settings.
-inline void DriverSettings() {
-  ResetPickerSettings(true);
-  PickerLeft = 5;
-  PickerTop = 8;
-  PickerRows = 10;
-  PickerBoxStyle = 1;
-  FrameFg = 11;
-  FrameBg = 1;
-  KeyFg = 14;
-  ListBg = 0;
-  FileFg = 9;
-  DirFg = 3;
-  BarFg = 15;
-  BarBg = 4;
-  AllowEscape = 1;
-  StartDetailed = 0;
-  PickerColumns = 5;
-  ShowHeader = 1;
-  RestoreScreen = 1;
-  AllowHelp = 1;
-  AllowToggle = 0;
-  AllowZoom = 0;
-  AllowSort = 0;
-  StartSortKey = 2;
-  AllowDirChange = 1;
-  ReturnDirectories = 0;
-  AllowTypedName = 1;
+inline PickerSettings DriverSettings() {
+  PickerSettings s = PickerDefaults(true);
+  s.PickerLeft = 5;
+  s.PickerTop = 8;
+  s.PickerRows = 10;
+  s.PickerBoxStyle = 1;
+  s.FrameFg = 11;
+  s.FrameBg = 1;
+  s.KeyFg = 14;
+  s.ListBg = 0;
+  s.FileFg = 9;
+  s.DirFg = 3;
+  s.BarFg = 15;
+  s.BarBg = 4;
+  s.AllowEscape = 1;
+  s.StartDetailed = 0;
+  s.PickerColumns = 5;
+  s.ShowHeader = 1;
+  s.RestoreScreen = 1;
+  s.AllowHelp = 1;
+  s.AllowToggle = 0;
+  s.AllowZoom = 0;
+  s.AllowSort = 0;
+  s.StartSortKey = 2;
+  s.AllowDirChange = 1;
+  s.ReturnDirectories = 0;
+  s.AllowTypedName = 1;
+  return s;
 }
 
-inline void DriverEditSettings() {
-  ResetEditSettings();
-  EditFillChar = '.';
-  EditEscAllowed = true;
-  EditBeep = true;
-  EditInsertDefault = true;
-  EditCursorAtStart = false;
-  EditRightJustify = false;
-  EditClearOnFirstKey = true;
+// The program driver's line editor settings (the colours keep their defaults).
+inline EditSettings DriverEditSettings() {
+  EditSettings e;
+  e.EditFillChar = '.';
+  e.EditEscAllowed = true;
+  e.EditBeep = true;
+  e.EditInsertDefault = true;
+  e.EditCursorAtStart = false;
+  e.EditRightJustify = false;
+  e.EditClearOnFirstKey = true;
+  return e;
 }
 
 class PickerTest : public ::testing::Test {
@@ -185,8 +188,6 @@ class PickerTest : public ::testing::Test {
     input.MousePresent = true;
     input.MouseRowThreshold = 1;
     input.MouseColThreshold = 3;
-    DriverSettings();
-    PickerOutOfMemory = false;
     FillPage(adapter.page, '\xB0', 0x08);
   }
 
@@ -243,7 +244,11 @@ class PickerTest : public ::testing::Test {
   LineEditor editor{video, screen, input, speaker};
   FakeDosFileSystem files;
   BudgetMemory memory;
-  PickerServices services{video, screen, input, editor, speaker, files, memory};
+  // What the picker reads; a test changes them in place, between calls.
+  PickerSettings settings = DriverSettings();
+  EditSettings edit_settings;  // the defaults: overwrite mode, no clearing on the first key
+  PickerServices services{video, screen, input,    editor,       speaker,
+                          files, memory, settings, edit_settings};
   PickerState state;
 };
 

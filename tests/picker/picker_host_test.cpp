@@ -17,7 +17,7 @@ namespace {
 class PickerHostTest : public PickerTest {
  protected:
   PickerHostTest() {
-    DriverEditSettings();
+    edit_settings = DriverEditSettings();
     keys.page = &adapter.page;
     tree.File("a.zip");
     tree.File("Backup-2023-Full.zip");
@@ -35,7 +35,8 @@ class PickerHostTest : public PickerTest {
   ~PickerHostTest() override { (void)::chdir(saved_cwd.c_str()); }
 
   PickerPath Pick(std::string_view mask = "*.zip") {
-    PickerServices host{video, screen, input, editor, speaker, view, memory};
+    PickerServices host{video, screen, input,    editor,       speaker,
+                        view,  memory, settings, edit_settings};
     result = PickFile(host, mask);
     code = result.code;
     return result.path;
@@ -72,7 +73,7 @@ TEST_F(PickerHostTest, OpensASubdirectoryAndGoesBack) {
 }
 
 TEST_F(PickerHostTest, ATypedPathAndAMissingDirectory) {
-  ResetEditSettings();  // overwrite mode: the letter that opens the box stays
+  ResetEditSettings(edit_settings);  // overwrite mode: the letter that opens the box stays
   keys.Codes({KeyAltC, KeyAltD});
   keys.Text(root_dos + "NOWHERE\\*.ZIP\r");  // nothing there: the tone, the old list
   keys.Text(root_dos + "old\\*.zip\r");      // a typed name with a mask

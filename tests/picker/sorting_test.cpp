@@ -176,7 +176,7 @@ TEST_F(SortingTest, SortAndShowShowsTheFirstPageSorted) {
   EXPECT_EQ(state.LastShown, 3);
   const std::string gap(8, ' ');
   EXPECT_EQ(Row(13, 6, 47), " A.ZIP" + gap + " B.ZIP" + gap + " C.ZIP" + gap);
-  EXPECT_EQ(Attr(6, 13), MakeAttr(BarFg, BarBg));
+  EXPECT_EQ(Attr(6, 13), MakeAttr(settings.BarFg, settings.BarBg));
   EXPECT_EQ(Row(14, 6, 75), std::string(70, ' '));  // the list area was cleared
 }
 

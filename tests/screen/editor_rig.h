@@ -62,7 +62,6 @@ struct EditorRig : FakeConsole {
     FillPage(adapter.page, ' ', 0x07);
     input.Start();  // a mouse is present; thresholds 1 and 1
     input.MouseColThreshold = 3;
-    ResetEditSettings();
   }
 
   void Script(const std::vector<Input>& inputs) {
@@ -80,6 +79,10 @@ struct EditorRig : FakeConsole {
   }
 
   [[nodiscard]] int Beeps() const { return static_cast<int>(speaker.tones.size()); }
+
+  // What every edit and prompt of the test is handed: the defaults, unless
+  // the test changes them.
+  EditSettings settings;
 };
 
 }  // namespace quento

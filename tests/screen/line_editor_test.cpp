@@ -21,14 +21,14 @@ enum Flag : unsigned {
   kQuitOnQ = 64,       // 'q' added to EditTerminators
 };
 
-void Apply(unsigned flags) {
-  EditInsertDefault = (flags & kInsert) != 0;
-  EditClearOnFirstKey = (flags & kClearFirst) != 0;
-  EditCursorAtStart = (flags & kAtStart) != 0;
-  EditEscAllowed = (flags & kNoEsc) == 0;
-  EditRightJustify = (flags & kRightJustify) != 0;
-  EditBeep = (flags & kNoBeep) == 0;
-  if (flags & kQuitOnQ) EditTerminators.set('q');
+void Apply(EditSettings& settings, unsigned flags) {
+  settings.EditInsertDefault = (flags & kInsert) != 0;
+  settings.EditClearOnFirstKey = (flags & kClearFirst) != 0;
+  settings.EditCursorAtStart = (flags & kAtStart) != 0;
+  settings.EditEscAllowed = (flags & kNoEsc) == 0;
+  settings.EditRightJustify = (flags & kRightJustify) != 0;
+  settings.EditBeep = (flags & kNoBeep) == 0;
+  if (flags & kQuitOnQ) settings.EditTerminators.set('q');
 }
 
 const std::vector<Input> kEnter{K(KeyEnter)};
@@ -58,11 +58,11 @@ class EditLineTableTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditLineTableTest, Edits) {
   const EditCase& c = GetParam();
   EditorRig rig;
-  EditFillChar = '.';
-  Apply(c.flags);
+  rig.settings.EditFillChar = '.';
+  Apply(rig.settings, c.flags);
   rig.Script(c.inputs);
   CountedText<80> text(c.initial);
-  rig.editor.EditLine(10, 5, c.width, 15, 1, c.type, text);
+  rig.editor.EditLine(rig.settings, 10, 5, c.width, 15, 1, c.type, text);
   EXPECT_EQ(text.view(), c.text);
   EXPECT_EQ(rig.editor.LastEditKey, c.last);
   EXPECT_EQ(rig.Beeps(), c.beeps);
@@ -199,15 +199,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditLineTableTest, ::testing::ValuesIn(kCases),
 
 class EditLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { EditFillChar = '.'; }
+  void SetUp() override { rig.settings.EditFillChar = '.'; }
   EditorRig rig;
 };
 
 TEST_F(EditLineTest, BeepIsA500HzToneOf50Ms) {
-  rig.editor.Beep();
+  rig.editor.Beep(rig.settings);
   EXPECT_EQ(rig.speaker.tones, (std::vector<RecordedTone>{{500, 50}}));
-  EditBeep = false;
-  rig.editor.Beep();
+  rig.settings.EditBeep = false;
+  rig.editor.Beep(rig.settings);
   EXPECT_EQ(rig.speaker.tones.size(), 1u);
 }
 
@@ -215,7 +215,7 @@ TEST_F(EditLineTest, TheCallersCursorComesBack) {
   rig.cursor.cursor = {6, 2, 1, 2};  // (3, 7), scan lines 1-2
   rig.Script(Seq({Typed("ab"), kEnter}));
   CountedText<80> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
+  rig.editor.EditLine(rig.settings, 10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(rig.cursor.cursor.row, 6);
   EXPECT_EQ(rig.cursor.cursor.column, 2);
   EXPECT_EQ(rig.cursor.cursor_types.front(), 0x0607) << "overwrite mode shows the underline";
@@ -226,18 +226,18 @@ TEST_F(EditLineTest, TheCallersCursorComesBack) {
 }
 
 TEST_F(EditLineTest, InsertModeShowsTheHalfBlockAndInsTogglesIt) {
-  EditInsertDefault = true;
+  rig.settings.EditInsertDefault = true;
   rig.cursor.cursor = {0, 0, 0x20, 0};  // hidden
   rig.Script(Seq({{K(KeyIns), K(KeyIns)}, kEnter}));
   CountedText<80> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
+  rig.editor.EditLine(rig.settings, 10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(rig.cursor.cursor_types, (std::vector<std::uint16_t>{0x0407, 0x0607, 0x0407, 0x2000}));
 }
 
 TEST_F(EditLineTest, TheFieldIsDrawnInItsColours) {
   rig.Script(kEnter);
   CountedText<80> text("ab");
-  rig.editor.EditLine(10, 5, 4, 14, 4, Type::AnyText, text);
+  rig.editor.EditLine(rig.settings, 10, 5, 4, 14, 4, Type::AnyText, text);
   for (int col = 10; col <= 13; ++col)
     EXPECT_EQ(CellAttr(rig.adapter.page, col, 5), 0x4E);
   EXPECT_EQ(CellAttr(rig.adapter.page, 14, 5), 0x07);
@@ -257,10 +257,10 @@ TEST_F(EditLineTest, TheFieldIsKeptOnTheScreen) {
   };
   for (const PlaceCase& c : cases) {
     EditorRig r;
-    EditFillChar = '.';
+    r.settings.EditFillChar = '.';
     r.Script(kEnter);
     CountedText<80> text;
-    r.editor.EditLine(c.col, c.row, c.width, 0, 7, Type::AnyText, text);
+    r.editor.EditLine(r.settings, c.col, c.row, c.width, 0, 7, Type::AnyText, text);
     EXPECT_EQ(r.Row(c.drawn_row, c.drawn_col, c.drawn_col + c.drawn_width - 1),
               std::string(static_cast<std::size_t>(c.drawn_width), '.'))
         << int{c.col} << "," << int{c.row} << " width " << int{c.width};
@@ -275,32 +275,33 @@ TEST_F(EditLineTest, TheFieldIsKeptOnTheScreen) {
 TEST_F(EditLineTest, TheCallersCapacityLimitsTheValueShown) {
   rig.Script(Seq({Typed("abcdef"), kEnter}));
   CountedText<4> text;
-  rig.editor.EditLine(10, 5, 10, 0, 7, Type::AnyText, text);
+  rig.editor.EditLine(rig.settings, 10, 5, 10, 0, 7, Type::AnyText, text);
   EXPECT_EQ(text.view(), "abcd");
   EXPECT_EQ(rig.Row(5, 10, 19), "abcd......");
 }
 
 TEST_F(EditLineTest, DefaultSettings) {
-  EditFillChar = '#';
-  EditTerminators.reset();
-  PromptBoxBg = 3;
-  ResetEditSettings();
-  EXPECT_EQ(EditFillChar, '\xFA');
-  EXPECT_TRUE(EditEscAllowed);
-  EXPECT_TRUE(EditBeep);
-  EXPECT_FALSE(EditInsertDefault);
-  EXPECT_FALSE(EditCursorAtStart);
-  EXPECT_FALSE(EditRightJustify);
-  EXPECT_FALSE(EditClearOnFirstKey);
-  EXPECT_EQ(EditTerminators.count(), 2u);
-  EXPECT_TRUE(EditTerminators.test(0x0D));
-  EXPECT_TRUE(EditTerminators.test(0x85));
-  EXPECT_EQ(PromptFieldFg, 0);
-  EXPECT_EQ(PromptFieldBg, 7);
-  EXPECT_EQ(PromptTextFg, 15);
-  EXPECT_EQ(PromptTextBg, 0);
-  EXPECT_EQ(PromptBoxFg, 15);
-  EXPECT_EQ(PromptBoxBg, 0);
+  EditSettings settings;
+  settings.EditFillChar = '#';
+  settings.EditTerminators.reset();
+  settings.PromptBoxBg = 3;
+  ResetEditSettings(settings);
+  EXPECT_EQ(settings.EditFillChar, '\xFA');
+  EXPECT_TRUE(settings.EditEscAllowed);
+  EXPECT_TRUE(settings.EditBeep);
+  EXPECT_FALSE(settings.EditInsertDefault);
+  EXPECT_FALSE(settings.EditCursorAtStart);
+  EXPECT_FALSE(settings.EditRightJustify);
+  EXPECT_FALSE(settings.EditClearOnFirstKey);
+  EXPECT_EQ(settings.EditTerminators.count(), 2u);
+  EXPECT_TRUE(settings.EditTerminators.test(0x0D));
+  EXPECT_TRUE(settings.EditTerminators.test(0x85));
+  EXPECT_EQ(settings.PromptFieldFg, 0);
+  EXPECT_EQ(settings.PromptFieldBg, 7);
+  EXPECT_EQ(settings.PromptTextFg, 15);
+  EXPECT_EQ(settings.PromptTextBg, 0);
+  EXPECT_EQ(settings.PromptBoxFg, 15);
+  EXPECT_EQ(settings.PromptBoxBg, 0);
 }
 
 // Long random sessions on every field type: whatever the keys, the editor
@@ -318,11 +319,11 @@ TEST(EditLineRandom, StaysInsideItsField) {
     const auto type = static_cast<Type>(type_number);
     for (int round = 0; round < 20; ++round) {
       EditorRig rig;
-      EditFillChar = '.';
-      EditInsertDefault = next(2) == 1;
-      EditClearOnFirstKey = next(2) == 1;
-      EditCursorAtStart = next(2) == 1;
-      EditEscAllowed = false;  // only Enter ends these sessions
+      rig.settings.EditFillChar = '.';
+      rig.settings.EditInsertDefault = next(2) == 1;
+      rig.settings.EditClearOnFirstKey = next(2) == 1;
+      rig.settings.EditCursorAtStart = next(2) == 1;
+      rig.settings.EditEscAllowed = false;  // only Enter ends these sessions
       const auto width = static_cast<std::uint8_t>(1 + next(12));
       std::vector<Input> inputs;
       for (int i = 0; i < 60; ++i) {
@@ -339,7 +340,7 @@ TEST(EditLineRandom, StaysInsideItsField) {
       FillPage(rig.adapter.page, '#', 0x07);
       const TextPage before = rig.adapter.page;
       CountedText<80> text("1.5");
-      rig.editor.EditLine(30, 9, width, 0, 7, type, text);
+      rig.editor.EditLine(rig.settings, 30, 9, width, 0, 7, type, text);
 
       SCOPED_TRACE("type " + std::to_string(type_number) + " width " + std::to_string(width));
       EXPECT_EQ(rig.editor.LastEditKey, KeyEnter);

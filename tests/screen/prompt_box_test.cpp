@@ -18,7 +18,7 @@ class PromptTest : public ::testing::Test {
   std::pair<int, int> Draw(int col, int row, int style, std::string_view prompt, int width) {
     auto c = static_cast<std::uint8_t>(col);
     auto r = static_cast<std::uint8_t>(row);
-    rig.editor.DrawPromptBox(c, r, static_cast<std::uint8_t>(style), prompt,
+    rig.editor.DrawPromptBox(rig.settings, c, r, static_cast<std::uint8_t>(style), prompt,
                              static_cast<std::uint8_t>(width));
     return {c, r};
   }
@@ -28,7 +28,7 @@ class PromptTest : public ::testing::Test {
 TEST_F(PromptTest, AnUnboxedPromptRunsIntoItsField) {
   rig.Script({K(KeyEnter)});
   CountedText<80> answer;
-  rig.editor.PromptLine(13, 21, 36, "Filename for list? ", 0, answer);
+  rig.editor.PromptLine(rig.settings, 13, 21, 36, "Filename for list? ", 0, answer);
   EXPECT_EQ(rig.Row(21, 13, 31), "Filename for list? ");
   EXPECT_EQ(rig.Row(21, 32, 67), Times(36, '\xFA'));
   EXPECT_EQ(rig.Row(21, 68, 80), Times(13, ' '));
@@ -43,7 +43,7 @@ TEST_F(PromptTest, AnUnboxedPromptRunsIntoItsField) {
 TEST_F(PromptTest, ABoxedQuestion) {
   rig.Script({K(KeyEnter)});
   CountedText<80> answer;
-  rig.editor.PromptLine(28, 14, 1, " Do another directory? ", 1, answer);
+  rig.editor.PromptLine(rig.settings, 28, 14, 1, " Do another directory? ", 1, answer);
   EXPECT_EQ(rig.Row(13, 28, 53), "\xDA" + Times(24, '\xC4') + "\xBF");
   EXPECT_EQ(rig.Row(14, 28, 53), "\xB3 Do another directory? \xFA\xB3");
   EXPECT_EQ(rig.Row(15, 28, 53), "\xC0" + Times(24, '\xC4') + "\xD9");
@@ -55,22 +55,22 @@ TEST_F(PromptTest, ABoxedQuestion) {
 TEST_F(PromptTest, TheAnswerIsUpperCasedBeforeAndWhileItIsTyped) {
   rig.Script(Seq({{K(KeyEnd)}, Typed("ab"), {K(KeyEnter)}}));
   CountedText<80> answer("list");
-  rig.editor.PromptLine(1, 3, 10, "", 0, answer);
+  rig.editor.PromptLine(rig.settings, 1, 3, 10, "", 0, answer);
   EXPECT_EQ(answer.view(), "LISTAB");
 }
 
 TEST_F(PromptTest, CancellingLeavesTheUpperCasedOldAnswer) {
-  EditFillChar = '.';
+  rig.settings.EditFillChar = '.';
   rig.Script(Seq({Typed("xyz"), {K(KeyEsc)}}));
   CountedText<80> answer("quento.lst");
-  rig.editor.PromptLine(1, 3, 12, "", 0, answer);
+  rig.editor.PromptLine(rig.settings, 1, 3, 12, "", 0, answer);
   EXPECT_EQ(answer.view(), "QUENTO.LST");
   EXPECT_EQ(rig.editor.LastEditKey, KeyEsc);
   EXPECT_EQ(rig.Row(3, 1, 12), "QUENTO.LST..") << "the old value shown";
 
   rig.Script(Seq({Typed("x"), {RightButton()}}));
   CountedText<80> other("a");
-  rig.editor.PromptLine(1, 3, 12, "", 0, other);
+  rig.editor.PromptLine(rig.settings, 1, 3, 12, "", 0, other);
   EXPECT_EQ(other.view(), "A");
   EXPECT_EQ(rig.editor.LastEditKey, MouseRightButton);
 }
@@ -150,15 +150,15 @@ TEST_F(PromptTest, ThePromptIsCutTo80AndKeptOnItsRow) {
 }
 
 TEST_F(PromptTest, ColoursOfBoxPromptAndField) {
-  PromptBoxFg = 9;
-  PromptBoxBg = 1;
-  PromptTextFg = 11;
-  PromptTextBg = 1;
-  PromptFieldFg = 1;
-  PromptFieldBg = 3;
+  rig.settings.PromptBoxFg = 9;
+  rig.settings.PromptBoxBg = 1;
+  rig.settings.PromptTextFg = 11;
+  rig.settings.PromptTextBg = 1;
+  rig.settings.PromptFieldFg = 1;
+  rig.settings.PromptFieldBg = 3;
   rig.Script({K(KeyEnter)});
   CountedText<80> answer;
-  rig.editor.PromptLine(28, 14, 1, " Do another directory? ", 1, answer);
+  rig.editor.PromptLine(rig.settings, 28, 14, 1, " Do another directory? ", 1, answer);
   EXPECT_EQ(CellAttr(rig.adapter.page, 28, 13), 0x19);
   EXPECT_EQ(CellAttr(rig.adapter.page, 30, 14), 0x1B);
   EXPECT_EQ(CellAttr(rig.adapter.page, 52, 14), 0x31);
