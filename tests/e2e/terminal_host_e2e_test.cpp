@@ -15,7 +15,10 @@ using namespace std::chrono_literals;
 constexpr const char* Title = "QUENTO terminal demo";
 // The modes the program switches on at start, and their undoing at exit.
 constexpr std::string_view ModesOn = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1049l";
+// Before the alternate screen is left, the page is cleared and the cursor put
+// on the bottom row (for terminals without an alternate screen).
+constexpr std::string_view ModesOff =
+    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[2J\x1b[999H\x1b[?1049l";
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool SanitizerReportsCrashes = true;
@@ -268,6 +271,53 @@ TEST_F(TerminalHostE2E, MouseClickWheelAndMovementGiveTheirCodes) {
   s.Send("q");
   EXPECT_EQ(s.WaitForExit(), 0);
   ExpectSaneTerminal(s);
+}
+
+// urxvt reports pointer movement after a wheel notch with the wheel's code
+// and the motion bit (97): a movement, never another notch.
+TEST_F(TerminalHostE2E, AWheelCodeWithTheMotionBitTurnsNothing) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  s.Send(PtySession::MouseReport(65, 40, 13, true));
+  EXPECT_TRUE(s.WaitForText("Key 1: 81h extended")) << s.ScreenText();
+  for (int i = 0; i < 6; ++i)
+    s.Send(PtySession::MouseReport(97, 40 + i % 2, 13, true));
+  s.Pump(100);
+  s.Send("a");
+  EXPECT_TRUE(s.WaitForText("Key 2: 61h plain")) << "the bar moved on:\n" << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// GNU screen as Debian ships it has no alternate screen: whatever ends the
+// program, the shell must not come back inside the program's last page.
+TEST_F(TerminalHostE2E, WithoutAnAlternateScreenTheLastPageIsCleared) {
+  enum class Ending { Quit, CtrlC, Terminate };
+  for (const Ending ending : {Ending::Quit, Ending::CtrlC, Ending::Terminate}) {
+    PtyOptions options;
+    options.alternate_screen = false;
+    PtySession& s = Start({"--keys"}, options);
+    ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+    switch (ending) {
+      case Ending::Quit:
+        s.Send("q");
+        break;
+      case Ending::CtrlC:
+        s.Send("\x03");
+        break;
+      case Ending::Terminate:
+        ASSERT_EQ(kill(s.pid(), SIGTERM), 0);
+        break;
+    }
+    ASSERT_TRUE(s.WaitForExit());
+    std::string left = s.ScreenText();
+    if (ending == Ending::CtrlC) {
+      ASSERT_NE(left.find("^C"), std::string::npos) << left;
+      left.replace(left.find("^C"), 2, "  ");
+    }
+    EXPECT_EQ(left.find_first_not_of(" \n"), std::string::npos) << left;
+    ExpectSaneTerminal(s);
+  }
 }
 
 TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {

@@ -399,7 +399,13 @@ TEST(KeyDecoder, SgrMouseReports) {
       {"\x1b[<65;3;4M", {"wheel +1 3,4 b3 press"}},
       {"\x1b[<4;7;8M", {"mouse b0 press 7,8"}},  // Shift held: still the left button
       {"\x1b[<66;3;4M", {}},                     // horizontal wheel
-      {"\x1b[<128;3;4M", {}},                    // button 8
+      // The motion bit on a wheel code: urxvt's pointer movement after a
+      // notch, which turns nothing.
+      {"\x1b[<96;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<97;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<99;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<65;3;4M\x1b[<97;4;4M", {"wheel +1 3,4 b3 press", "mouse b3 motion 4,4"}},
+      {"\x1b[<128;3;4M", {}},  // button 8
       {"\x1b[<0;0;0M", {"mouse b0 press 1,1"}},
       {"\x1b[<0;999999999;7M", {"mouse b0 press 99999,7"}},
       {"\x1b[<0;10M", {}},

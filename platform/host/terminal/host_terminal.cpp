@@ -26,6 +26,12 @@ constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr const char* MetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* MetaEscapeOff = "\x1b[?1036r";
 constexpr const char* PresenterReset = "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h";
+// The page cleared and the cursor on the bottom row before the alternate
+// screen is left: where a terminal has none (GNU screen as Debian ships it
+// ignores the mode), the shell comes back below an empty page rather than
+// inside the picker's last frame. Where it has one, nothing of this shows:
+// leaving it brings back the user's screen and cursor.
+constexpr const char* PageCleared = "\x1b[2J\x1b[999H";
 constexpr const char* Bell = "\a";
 
 // The set-up, restore and exit texts give up on a terminal that takes
@@ -83,6 +89,7 @@ HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
     restore_bytes_ += MetaEscapeOff;
   }
   if (profile_.mouse) restore_bytes_ += MouseOff;
+  restore_bytes_ += PageCleared;
   restore_bytes_ += AlternateScreenOff;
 }
 
