@@ -384,6 +384,27 @@ TEST(TerminalProfile, Utf8Codeset) {
   EXPECT_FALSE(IsUtf8Codeset(nullptr));
 }
 
+TEST(TerminalProfile, TypedBytesAreReadInTheLocalesCharacterSet) {
+  EXPECT_TRUE(TypedCharsetOf("UTF-8").utf8);
+  // ASCII has no 8-bit characters: terminals send ISO-8859-1 there.
+  for (const char* latin1 : {"ISO-8859-1", "ANSI_X3.4-1968", "", "NO-SUCH-SET"}) {
+    const TypedCharset set = TypedCharsetOf(latin1);
+    EXPECT_FALSE(set.utf8) << latin1;
+    EXPECT_EQ(set.high[0xE4 - 0x80], U'\u00E4') << latin1;
+    EXPECT_EQ(set.high[0xA0 - 0x80], U'\u00A0') << latin1;
+    EXPECT_EQ(set.high[0x85 - 0x80], 0U) << latin1 << ": a C1 control";
+  }
+  // Other 8-bit sets, where the C library has them.
+  const TypedCharset latin9 = TypedCharsetOf("ISO-8859-15");
+  if (latin9.high[0xA4 - 0x80] != U'\u00A4') {
+    EXPECT_EQ(latin9.high[0xA4 - 0x80], U'\u20AC');
+    EXPECT_EQ(latin9.high[0xBD - 0x80], U'\u0153');
+    EXPECT_EQ(latin9.high[0xE4 - 0x80], U'\u00E4');
+  }
+  const TypedCharset koi8 = TypedCharsetOf("KOI8-R");
+  if (koi8.high[0xC1 - 0x80] != U'\u00C1') EXPECT_EQ(koi8.high[0xC1 - 0x80], U'\u0430');
+}
+
 TEST(CursorShape, BiosShapesAsTerminalCursors) {
   struct Case {
     std::uint8_t row, column;

@@ -78,7 +78,7 @@ HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
     : tty_(std::move(tty)),
       profile_(std::move(profile)),
       presenter_(profile_.caps),
-      input_(profile_.keys, PageRows) {
+      input_(profile_.keys, PageRows, profile_.typed) {
   BlankPage(page_);
   cursor_type_ = Monochrome() ? MonoStartCursor : ColourStartCursor;
   setup_bytes_ = AlternateScreenOn;
