@@ -548,6 +548,29 @@ TEST_F(HostTerminalOnAPty, AFrameNeverFallsBetweenTwoDrawingsOfOneUpdate) {
   EXPECT_NE(Shown(13).find("Added 5"), std::string::npos) << "the wait shows the last";
 }
 
+// The listing draws its progress row only when FrameDue says a frame would
+// be shown now, and then has it shown at once with ShowFrame, so that each
+// frame shows the row's latest text (the frame the row's clearing finds due
+// has nothing new to send).
+TEST_F(HostTerminalOnAPty, AProgressRowIsDrawnWhenAFrameIsDueAndShownAtOnce) {
+  Write(13, "Added 0");
+  terminal_->Present();
+  shown_ += Take();
+  EXPECT_FALSE(terminal_->FrameDue()) << "just shown";
+  std::this_thread::sleep_for(HostTerminal::FrameInterval + std::chrono::milliseconds(4));
+  ASSERT_TRUE(terminal_->FrameDue()) << "an interval has passed";
+  const std::size_t before = shown_.size();
+  Write(13, "");
+  Write(13, "Added 1");
+  EXPECT_EQ(shown_.size(), before) << "no frame between the clearing and the text";
+  terminal_->ShowFrame();
+  shown_ += Take();
+  EXPECT_NE(Shown(13).find("Added 1"), std::string::npos) << "[" << Shown(13) << "]";
+  EXPECT_FALSE(terminal_->FrameDue()) << "a frame was just shown";
+  terminal_->ShowFrame();
+  EXPECT_EQ(Take(), "") << "nothing changed since";
+}
+
 TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {
   for (const char* path : {"/nonexistent/tty", "/dev/null"}) {
     std::string error;

@@ -164,6 +164,44 @@ TEST_F(PickerE2E, EnteringADirectoryPast80CharactersOpensIt) {
   ExpectExit(s, 0);
 }
 
+// Once "Processing ZIP files in " and the rest were centred without regard
+// to the box: with a path of 47 characters they ran over its frame and
+// shade, and left pieces behind the closing question's box.
+TEST_F(PickerE2E, TheListingScreenKeepsEveryMessageInsideItsBox) {
+  const std::string shade = "\xE2\x96\x91";
+  const std::string wall = "\xE2\x95\x91";  // the double vertical line
+  for (const std::size_t length : {47u, 70u, 200u}) {
+    SCOPED_TRACE(length);
+    const auto [host, dos] = Deep(length);
+    Archive(host + "/X.ZIP");
+    PtySession& s = Start(host);
+    s.Send("\x1b[C\r");
+    ASSERT_TRUE(s.WaitForText("Filename for list?")) << s.ScreenText();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Do another directory?", 5000ms)) << s.ScreenText();
+    s.Pump(50);
+    for (int row = 7; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool box = row >= 8 && row <= 22 && col >= 5 && col <= 76;
+        if (!box)
+          ASSERT_EQ(s.Cell(col, row).text, shade) << col << "," << row << "\n" << s.ScreenText();
+      }
+      if (row > 8 && row < 22) {
+        EXPECT_EQ(s.Cell(5, row).text, wall) << row;
+        EXPECT_EQ(s.Cell(76, row).text, wall) << row;
+      }
+    }
+    // The closing message keeps its start and the path's end.
+    const std::string completed = s.RowText(19);
+    EXPECT_TRUE(Has(completed, "Completed processing 1 ZIP files in ")) << completed;
+    EXPECT_TRUE(Has(completed, dos.substr(dos.size() - 20) + " ")) << completed;
+    EXPECT_EQ(Has(completed, dos), dos.size() <= 69 - 36) << completed;
+    s.Send("n\r");
+    ExpectExit(s, 0);
+    std::system(("rm -rf '" + dir_ + "'/d1*").c_str());
+  }
+}
+
 // The character that opens the name box is its first key: "ch" is CH, and
 // "*.zip" a mask that is searched whole.
 TEST_F(PickerE2E, TypedNamesKeepTheirFirstCharacter) {

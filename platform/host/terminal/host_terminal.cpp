@@ -167,6 +167,14 @@ void HostTerminal::PageWritten() {
   page_changed_ = true;
 }
 
+bool HostTerminal::FrameDue() {
+  return !frames_started_ || std::chrono::steady_clock::now() - last_frame_ >= FrameInterval;
+}
+
+void HostTerminal::ShowFrame() {
+  if (page_changed_) Present();
+}
+
 void HostTerminal::PresentIfDue() {
   // Called between drawing operations: the page itself is a whole state.
   if (page_changed_ && std::chrono::steady_clock::now() - last_frame_ >= FrameInterval) Present();
