@@ -143,6 +143,9 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
   if (pid == 0) {
     const rlimit no_core{0, 0};  // a crash under test leaves no core file
     (void)::setrlimit(RLIMIT_CORE, &no_core);
+    // Nothing of the test process but the terminal: descriptors it holds
+    // open would count against a descriptor limit.
+    ::closefrom(3);
     for (const auto& [resource, value] : options.limits) {
       const rlimit limit{value, value};
       if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) != 0) ::_exit(126);

@@ -1,7 +1,11 @@
 // The host terminal end to end: the demo program in a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 
@@ -385,6 +389,54 @@ TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
     ExpectSaneTerminal(s);
   }
 }
+
+// Every signal whose default ends the process gives the terminal back
+// exactly once, in the modes it had before, and then takes its course.
+class EndingSignalE2E : public TerminalHostE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalE2E, RestoresTheTerminalOnceThenTakesItsCourse) {
+  const int sig = GetParam();
+  // The modes of a new pseudo-terminal: those the line had before the start.
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios fresh{};
+  ASSERT_EQ(tcgetattr(slave, &fresh), 0);
+  ::close(slave);
+  ::close(master);
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
+  ASSERT_EQ(kill(s.pid(), sig), 0);
+  const std::optional<int> code = s.WaitForExit();
+  ASSERT_TRUE(code.has_value()) << "still running after signal " << sig;
+  const bool reported =
+      SanitizerReportsCrashes && *code == 1 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
+  if (!reported) EXPECT_EQ(*code, 128 + sig) << "signal " << sig;
+  ExpectSaneTerminal(s);
+  termios after{};
+  ASSERT_EQ(tcgetattr(s.master_fd(), &after), 0);
+  EXPECT_EQ(after.c_iflag, fresh.c_iflag);
+  EXPECT_EQ(after.c_oflag, fresh.c_oflag);
+  EXPECT_EQ(after.c_lflag, fresh.c_lflag);
+  EXPECT_EQ(after.c_cflag, fresh.c_cflag);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.c_cc), sizeof after.c_cc),
+            std::string(reinterpret_cast<const char*>(fresh.c_cc), sizeof fresh.c_cc));
+  std::size_t restores = 0;
+  for (std::size_t at = s.Output().find(ModesOff); at != std::string::npos;
+       at = s.Output().find(ModesOff, at + 1)) {
+    ++restores;
+  }
+  EXPECT_EQ(restores, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySignalThatEnds, EndingSignalE2E,
+    ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                      SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                      SIGPROF, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX),
+    [](const ::testing::TestParamInfo<int>& info) {
+      const char* name = sigabbrev_np(info.param);
+      return name != nullptr ? std::string(name) : "RT" + std::to_string(info.param);
+    });
 
 TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
   // The Linux console with NO_COLOR, and no TERM at all.

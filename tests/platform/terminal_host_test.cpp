@@ -438,7 +438,7 @@ TEST(CursorShape, BiosShapesAsTerminalCursors) {
 }
 
 TEST(TerminalSignals, ARestorePlanTooLongIsRefusedNotCut) {
-  ASSERT_TRUE(InstallTerminalSignals());
+  ASSERT_EQ(InstallTerminalSignals(), 0);
   const std::string fits(MaxPlanBytes, 'x');
   const std::string too_long(MaxPlanBytes + 1, 'x');
   struct Case {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/signals.h"
@@ -59,8 +60,8 @@ std::unique_ptr<HostTerminal> HostTerminal::Open(const HostTerminalOptions& opti
                                                  std::string& error) {
   std::unique_ptr<Tty> tty = Tty::Open(options.tty_path, error);
   if (!tty) return nullptr;
-  if (!InstallTerminalSignals()) {
-    error = "cannot set up the handling of signals.";
+  if (const int failure = InstallTerminalSignals(); failure != 0) {
+    error = std::string("cannot set up the handling of signals: ") + std::strerror(failure) + ".";
     return nullptr;
   }
   static const bool registered = std::atexit(RestoreAtExit) == 0;
