@@ -1,12 +1,14 @@
 // The interactive listing of a large archive in a pseudo-terminal against
-// the batch listing of the same directory, in the same run: the median of
-// paired runs of each, and their ratio. With a program given, that program
+// the batch listing of the same directory (one write a line, as the
+// interactive program writes), in the same run: the median of paired runs
+// of each, and their ratio. With a program given, that program
 // is measured instead of this build's (an older build, say). With --once,
 // one interactive listing of DIR's only archive by PROGRAM, for an outside
 // timer.
 //
 //   build/bench/interactive_bench [members] [program]
 //   build/bench/interactive_bench --once PROGRAM DIR
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,11 +46,18 @@ double Interactive(const std::string& program, const std::string& dir) {
   return seconds;
 }
 
-double Batch(const std::string& program, const std::string& dir) {
+// The batch listing writes one line at a time as the interactive program
+// does: with --sync where the program has it (exit code 2 where it does not).
+double Batch(const std::string& program, const std::string& dir, bool& sync) {
   const auto start = Clock::now();
-  const std::string command =
-      "cd '" + dir + "' && rm -f QUENTO.LST && '" + program + "' --list . 2>/dev/null";
-  if (std::system(command.c_str()) != 0) std::exit(1);
+  const std::string command = "cd '" + dir + "' && rm -f QUENTO.LST && '" + program +
+                              "' --list . " + (sync ? "--sync " : "") + "2>/dev/null";
+  const int status = std::system(command.c_str());
+  if (sync && WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+    sync = false;
+    return Batch(program, dir, sync);
+  }
+  if (status != 0) std::exit(1);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -75,15 +84,16 @@ int main(int argc, char** argv) {
                            std::to_string(members) + ")]\"";
   if (std::system(make.c_str()) != 0) return 1;
   std::vector<double> interactive, batch, ratio;
+  bool sync = true;
   for (int i = 0; i < kRuns; ++i) {
     interactive.push_back(Interactive(program, dir));
-    batch.push_back(Batch(program, dir));
+    batch.push_back(Batch(program, dir, sync));
     ratio.push_back(interactive.back() / batch.back());
   }
   std::printf(
-      "listing %d members (median of %d paired runs): interactive in a pty %.3f s, batch %.3f s, "
-      "ratio %.2f (goal <= 1.2)\n",
-      members, kRuns, Median(interactive), Median(batch), Median(ratio));
+      "listing %d members (median of %d paired runs): interactive in a pty %.3f s, batch%s %.3f "
+      "s, ratio %.2f (goal <= 1.1)\n",
+      members, kRuns, Median(interactive), sync ? " --sync" : "", Median(batch), Median(ratio));
   std::printf("reproduce: build/bench/interactive_bench %d%s%s\n", members, argc > 2 ? " " : "",
               argc > 2 ? argv[2] : "");
   std::system(("rm -rf '" + dir + "'").c_str());
