@@ -1,13 +1,23 @@
 // The interactive listing of a large archive in a pseudo-terminal against
-// the batch listing of the same directory, in the same run.
+// the batch listing of the same directory (one write a line, as the
+// interactive program writes), in the same run: the median of paired runs
+// of each, and their ratio. With a program given, that program
+// is measured instead of this build's (an older build, say). With --once,
+// one interactive listing of DIR's only archive by PROGRAM, for an outside
+// timer.
 //
-//   build/bench/interactive_bench [members]
+//   build/bench/interactive_bench [members] [program]
+//   build/bench/interactive_bench --once PROGRAM DIR
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/pty_harness.h"
 
@@ -16,10 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Interactive(const std::string& dir) {
+constexpr int kRuns = 5;
+
+// Seconds from accepting the list name to the closing question.
+double Interactive(const std::string& program, const std::string& dir) {
   std::string error;
   auto s = quento::e2e::PtySession::Start(
-      {"/bin/sh", "-c", "cd '" + dir + "' && rm -f QUENTO.LST && exec " QUENTO_BINARY}, {}, error);
+      {"/bin/sh", "-c", "cd '" + dir + "' && rm -f QUENTO.LST && exec '" + program + "'"}, {},
+      error);
   if (!s || !s->WaitForText("Hit Enter on any .ZIP", 10000ms)) std::exit(1);
   s->Send("\x1b[C\r");  // past "..", Enter on the archive
   if (!s->WaitForText("Filename for list?", 10000ms)) std::exit(1);
@@ -32,18 +46,35 @@ double Interactive(const std::string& dir) {
   return seconds;
 }
 
-double Batch(const std::string& dir) {
+// The batch listing writes one line at a time as the interactive program
+// does: with --sync where the program has it (exit code 2 where it does not).
+double Batch(const std::string& program, const std::string& dir, bool& sync) {
   const auto start = Clock::now();
-  const std::string command =
-      "cd '" + dir + "' && rm -f QUENTO.LST && " QUENTO_BINARY " --list . 2>/dev/null";
-  if (std::system(command.c_str()) != 0) std::exit(1);
+  const std::string command = "cd '" + dir + "' && rm -f QUENTO.LST && '" + program +
+                              "' --list . " + (sync ? "--sync " : "") + "2>/dev/null";
+  const int status = std::system(command.c_str());
+  if (sync && WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+    sync = false;
+    return Batch(program, dir, sync);
+  }
+  if (status != 0) std::exit(1);
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    std::printf("%.3f s\n", Interactive(argv[2], argv[3]));
+    return 0;
+  }
   const int members = argc > 1 ? std::atoi(argv[1]) : 200000;
+  const std::string program = argc > 2 ? argv[2] : QUENTO_BINARY;
   char pattern[] = "/tmp/qbXXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::string dir = pattern;
@@ -52,16 +83,19 @@ int main(int argc, char** argv) {
                            "for i in range(" +
                            std::to_string(members) + ")]\"";
   if (std::system(make.c_str()) != 0) return 1;
-  double interactive = 1e9, batch = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    interactive = std::min(interactive, Interactive(dir));
-    batch = std::min(batch, Batch(dir));
+  std::vector<double> interactive, batch, ratio;
+  bool sync = true;
+  for (int i = 0; i < kRuns; ++i) {
+    interactive.push_back(Interactive(program, dir));
+    batch.push_back(Batch(program, dir, sync));
+    ratio.push_back(interactive.back() / batch.back());
   }
   std::printf(
-      "listing %d members: interactive in a pty %.3f s, batch %.3f s, ratio %.2f "
-      "(goal <= 1.2)\n",
-      members, interactive, batch, interactive / batch);
-  std::printf("reproduce: build/bench/interactive_bench %d\n", members);
+      "listing %d members (median of %d paired runs): interactive in a pty %.3f s, batch%s %.3f "
+      "s, ratio %.2f (goal <= 1.1)\n",
+      members, kRuns, Median(interactive), sync ? " --sync" : "", Median(batch), Median(ratio));
+  std::printf("reproduce: build/bench/interactive_bench %d%s%s\n", members, argc > 2 ? " " : "",
+              argc > 2 ? argv[2] : "");
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;
 }

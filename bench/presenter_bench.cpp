@@ -1,7 +1,8 @@
 // Bytes the presenter writes to the terminal for a typical page of the
 // program: a full repaint, a one-entry move of the highlight bar, and an
 // unchanged frame. Goals: the bar move under 80 bytes, the full page under
-// 16 KiB, the unchanged frame nothing at all.
+// 16 KiB, the unchanged frame nothing at all; on a UTF-8 terminal with 16
+// colours no more than the figures once reached (62 and 4,065 bytes).
 //
 //   cmake --build build --target presenter_bench && ./build/bench/presenter_bench
 
@@ -113,7 +114,7 @@ Figures Measure(TerminalCaps caps) {
 int main() {
   std::puts(
       "presenter bytes for a typical page (goals: bar move < 80, full page < 16384, "
-      "unchanged 0)");
+      "unchanged 0; UTF-8 with 16 colours: bar move <= 62, full page <= 4065)");
   std::puts(
       "  command: cmake --build build --target presenter_bench && "
       "./build/bench/presenter_bench");
@@ -131,6 +132,7 @@ int main() {
         "(full repaint %.1f us)\n",
         kind.name, f.full, f.move, f.unchanged, f.microseconds);
     met = met && f.full < 16384 && f.move < 80 && f.unchanged == 0;
+    if (kind.caps.utf8 && kind.caps.colours == 16) met = met && f.full <= 4065 && f.move <= 62;
   }
   std::puts(met ? "all goals met" : "GOALS MISSED");
   return met ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "platform/host/dos_view.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/host_platform.h"
+#include "platform/host/process_start.h"
 
 namespace quento {
 namespace {
@@ -47,6 +48,7 @@ int Batch(const CommandLine& line) {
 }  // namespace quento
 
 int main(int argc, char** argv) {
+  quento::PrepareProcess();
   using quento::CommandLine;
   const CommandLine line =
       quento::ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));

@@ -1,6 +1,8 @@
 #pragma once
 // The listing's messages on the text page, in the processing box the
-// directory run draws (columns 5-76, rows 8-22).
+// directory run draws (columns 5-76, rows 8-22). Every message stays inside
+// the box (row 25's inside that row): a path that does not fit shows as the
+// code 0x11 and its end, as the picker's title does.
 
 #include "listing/listing_display.h"
 #include "platform/clock.h"
@@ -22,7 +24,9 @@ class ScreenListingDisplay : public DirectoryRunDisplay {
   // Row 13, light red on red, no pause.
   void ShowNotZip(std::string_view path) override;
   // Row 13 cleared from column 6 to 74 in light blue on blue, then the line
-  // centred in yellow on blue.
+  // centred in yellow on blue: when the display can show a frame of it, and
+  // else (the line is overwritten before any frame shows it) before the next
+  // message of any other kind.
   void ShowMemberAdded(std::string_view member_line) override;
 
   void ShowProcessingBox(std::string_view directory) override;
@@ -36,11 +40,15 @@ class ScreenListingDisplay : public DirectoryRunDisplay {
 
  private:
   void ClearInside();
+  // Draws the member line that waits for a frame, if one does.
+  void ShowPendingMember();
 
   Video& video_;
   Clock& clock_;
   LineEditor& editor_;
   const EditSettings& edit_settings_;
+  Text pending_member_;
+  bool member_pending_ = false;
 };
 
 }  // namespace quento

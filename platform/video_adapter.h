@@ -43,6 +43,13 @@ class VideoAdapter {
   // Told after each drawing operation has changed the page, so that a host
   // display may show it (at its own pace).
   virtual void PageWritten() {}
+  // For a text rewritten faster than a display shows frames (a progress
+  // line), which need be drawn only when it can be seen: FrameDue tells
+  // whether the display would show a frame now, and ShowFrame, called once
+  // such a text is drawn whole, shows it. A display that shows every write
+  // at once (video memory) is always due and has nothing to do.
+  [[nodiscard]] virtual bool FrameDue() { return true; }
+  virtual void ShowFrame() {}
 };
 
 // What INT 10h AH=03h returns: the cursor of a page, 0-based, and its shape.

@@ -143,6 +143,13 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
   if (pid == 0) {
     const rlimit no_core{0, 0};  // a crash under test leaves no core file
     (void)::setrlimit(RLIMIT_CORE, &no_core);
+    // Nothing of the test process but the terminal: descriptors it holds
+    // open would count against a descriptor limit.
+    ::closefrom(3);
+    for (const auto& [resource, value] : options.limits) {
+      const rlimit limit{value, value};
+      if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) != 0) ::_exit(126);
+    }
     ::execve(child_argv[0], child_argv.data(), child_env.data());
     (void)std::fprintf(stderr, "exec %s: %s\n", child_argv[0], std::strerror(errno));
     ::_exit(127);
@@ -158,7 +165,7 @@ std::unique_ptr<PtySession> PtySession::Start(const std::vector<std::string>& ar
   vterm_set_utf8(session->vt_, 1);
   vterm_output_set_callback(session->vt_, OnOutput, &session->master_);
   session->screen_ = vterm_obtain_screen(session->vt_);
-  vterm_screen_enable_altscreen(session->screen_, 1);
+  vterm_screen_enable_altscreen(session->screen_, options.alternate_screen ? 1 : 0);
   vterm_screen_set_callbacks(session->screen_, &ScreenCallbacks, &session->modes_);
   vterm_screen_reset(session->screen_, 1);
   return session;

@@ -60,6 +60,12 @@ struct PtyOptions {
   // defaults (TERM=xterm-256color, LANG=C.UTF-8, LC_ALL unset, COLORTERM
   // and NO_COLOR unset); NAME= alone removes NAME.
   std::vector<std::string> env;
+  // false: the emulator has no alternate screen and ignores the modes that
+  // switch to it, as GNU screen does with Debian's settings.
+  bool alternate_screen = true;
+  // Resource limits set in the child before the program starts
+  // (setrlimit(resource, {soft, soft})).
+  std::vector<std::pair<int, rlim_t>> limits;
 };
 
 class PtySession {

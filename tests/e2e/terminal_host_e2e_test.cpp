@@ -1,7 +1,11 @@
 // The host terminal end to end: the demo program in a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 
@@ -15,7 +19,10 @@ using namespace std::chrono_literals;
 constexpr const char* Title = "QUENTO terminal demo";
 // The modes the program switches on at start, and their undoing at exit.
 constexpr std::string_view ModesOn = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1049l";
+// Before the alternate screen is left, the page is cleared and the cursor put
+// on the bottom row (for terminals without an alternate screen).
+constexpr std::string_view ModesOff =
+    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[2J\x1b[999H\x1b[?1049l";
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool SanitizerReportsCrashes = true;
@@ -270,6 +277,53 @@ TEST_F(TerminalHostE2E, MouseClickWheelAndMovementGiveTheirCodes) {
   ExpectSaneTerminal(s);
 }
 
+// urxvt reports pointer movement after a wheel notch with the wheel's code
+// and the motion bit (97): a movement, never another notch.
+TEST_F(TerminalHostE2E, AWheelCodeWithTheMotionBitTurnsNothing) {
+  PtySession& s = Start({"--keys"});
+  ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+  s.Send(PtySession::MouseReport(65, 40, 13, true));
+  EXPECT_TRUE(s.WaitForText("Key 1: 81h extended")) << s.ScreenText();
+  for (int i = 0; i < 6; ++i)
+    s.Send(PtySession::MouseReport(97, 40 + i % 2, 13, true));
+  s.Pump(100);
+  s.Send("a");
+  EXPECT_TRUE(s.WaitForText("Key 2: 61h plain")) << "the bar moved on:\n" << s.ScreenText();
+  s.Send("q");
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// GNU screen as Debian ships it has no alternate screen: whatever ends the
+// program, the shell must not come back inside the program's last page.
+TEST_F(TerminalHostE2E, WithoutAnAlternateScreenTheLastPageIsCleared) {
+  enum class Ending { Quit, CtrlC, Terminate };
+  for (const Ending ending : {Ending::Quit, Ending::CtrlC, Ending::Terminate}) {
+    PtyOptions options;
+    options.alternate_screen = false;
+    PtySession& s = Start({"--keys"}, options);
+    ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
+    switch (ending) {
+      case Ending::Quit:
+        s.Send("q");
+        break;
+      case Ending::CtrlC:
+        s.Send("\x03");
+        break;
+      case Ending::Terminate:
+        ASSERT_EQ(kill(s.pid(), SIGTERM), 0);
+        break;
+    }
+    ASSERT_TRUE(s.WaitForExit());
+    std::string left = s.ScreenText();
+    if (ending == Ending::CtrlC) {
+      ASSERT_NE(left.find("^C"), std::string::npos) << left;
+      left.replace(left.find("^C"), 2, "  ");
+    }
+    EXPECT_EQ(left.find_first_not_of(" \n"), std::string::npos) << left;
+    ExpectSaneTerminal(s);
+  }
+}
+
 TEST_F(TerminalHostE2E, CtrlZGivesTheTerminalBackAndComesBack) {
   PtySession& s = Start({"--keys"});
   ASSERT_TRUE(s.WaitForText(Title)) << s.ScreenText();
@@ -335,6 +389,56 @@ TEST_F(TerminalHostE2E, TerminationSignalRestoresTheTerminal) {
     ExpectSaneTerminal(s);
   }
 }
+
+// Every signal whose default ends the process gives the terminal back
+// exactly once, in the modes it had before, and then takes its course.
+class EndingSignalE2E : public TerminalHostE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalE2E, RestoresTheTerminalOnceThenTakesItsCourse) {
+  const int sig = GetParam();
+  // The modes of a new pseudo-terminal: those the line had before the start.
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios fresh{};
+  ASSERT_EQ(tcgetattr(slave, &fresh), 0);
+  ::close(slave);
+  ::close(master);
+  PtySession& s = Start();
+  ASSERT_TRUE(s.WaitForText("Your name:")) << s.ScreenText();
+  ASSERT_EQ(kill(s.pid(), sig), 0);
+  const std::optional<int> code = s.WaitForExit();
+  ASSERT_TRUE(code.has_value()) << "still running after signal " << sig;
+  const bool reported =
+      SanitizerReportsCrashes && *code == 1 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
+  if (!reported) {
+    EXPECT_EQ(*code, 128 + sig) << "signal " << sig;
+  }
+  ExpectSaneTerminal(s);
+  termios after{};
+  ASSERT_EQ(tcgetattr(s.master_fd(), &after), 0);
+  EXPECT_EQ(after.c_iflag, fresh.c_iflag);
+  EXPECT_EQ(after.c_oflag, fresh.c_oflag);
+  EXPECT_EQ(after.c_lflag, fresh.c_lflag);
+  EXPECT_EQ(after.c_cflag, fresh.c_cflag);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.c_cc), sizeof after.c_cc),
+            std::string(reinterpret_cast<const char*>(fresh.c_cc), sizeof fresh.c_cc));
+  std::size_t restores = 0;
+  for (std::size_t at = s.Output().find(ModesOff); at != std::string::npos;
+       at = s.Output().find(ModesOff, at + 1)) {
+    ++restores;
+  }
+  EXPECT_EQ(restores, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySignalThatEnds, EndingSignalE2E,
+    ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                      SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                      SIGPROF, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX),
+    [](const ::testing::TestParamInfo<int>& signal) {
+      const char* name = sigabbrev_np(signal.param);
+      return name != nullptr ? std::string(name) : "RT" + std::to_string(signal.param);
+    });
 
 TEST_F(TerminalHostE2E, TerminalWithoutMouseOrColoursGetsNeither) {
   // The Linux console with NO_COLOR, and no TERM at all.

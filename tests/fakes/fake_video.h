@@ -27,6 +27,7 @@ class FakeVideoAdapter : public VideoAdapter {
   }
   void DisableInterrupts() override { log.push_back("cli"); }
   void EnableInterrupts() override { log.push_back("sti"); }
+  bool FrameDue() override { return frame_due; }
 
   TextPage page;
   std::uint8_t mode = 3;
@@ -38,6 +39,8 @@ class FakeVideoAdapter : public VideoAdapter {
   std::deque<std::uint8_t> status;
   std::uint8_t idle_status = 0x09;
   std::vector<std::string> log;
+  // What FrameDue answers: video memory shows every write at once.
+  bool frame_due = true;
 };
 
 // The characters of a row (1-based) of the page, columns from..to.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/fakes/fake_console.h"
@@ -75,12 +76,83 @@ TEST_F(ScreenListingDisplayTest, TheListNamePromptIsTypedInUpperCase) {
 }
 
 TEST_F(ScreenListingDisplayTest, ALongPathIsShownByItsTail) {
+  // The marker 0x11 and the path's last characters, as the picker's title
+  // shows a long path; row 25 holds 79 characters, the box 69.
   const std::string dir = "C:\\" + std::string(60, 'D') + "\\" + std::string(40, 'E') + "\\";
-  display.ShowOpenError(dir + "GAMES.ZIP");
-  const std::string open = "Error opening ...\\" + std::string(40, 'E') + "\\GAMES.ZIP";
+  const std::string path = dir + "GAMES.ZIP";
+  display.ShowOpenError(path);
+  const std::string open = "Error opening \x11" + path.substr(path.size() - 64);
+  ASSERT_EQ(open.size(), 79u);
   ExpectCentred(25, open, 0x4E);
-  display.ShowProcessingFile(3, dir + "GAMES.ZIP");
-  ExpectCentred(11, "Processing File #3 : ...\\" + std::string(40, 'E') + "\\GAMES.ZIP", 0x1E);
+  display.ShowProcessingFile(3, path);
+  const std::string processing = "Processing File #3 : \x11" + path.substr(path.size() - 47);
+  ASSERT_EQ(processing.size(), 69u);
+  ExpectCentred(11, processing, 0x1E);
+}
+
+// Every message of the listing screen stays inside the box (row 25 inside
+// its row), whatever the length of the directory's path: the frame and the
+// shade around it never change.
+TEST_F(ScreenListingDisplayTest, NoMessageRunsOverTheFrame) {
+  for (const std::size_t length : {47u, 70u, 200u}) {
+    SCOPED_TRACE(length);
+    FillPage(adapter.page, '\xB0', 0x08);
+    std::string dir = "C:\\";
+    while (dir.size() < length)
+      dir += std::string(std::min<std::size_t>(8, length - dir.size() - 1), 'D') + "\\";
+    ASSERT_EQ(dir.size(), length);
+    display.ShowProcessingBox(dir);
+    const TextPage box = adapter.page;
+    display.ShowFound(2);
+    display.ShowProcessingFile(1, dir + "FIRST.ZIP");
+    display.ShowMemberAdded(std::string(100, 'M'));
+    display.ShowNotZip(dir + "FIRST.ZIP");
+    display.ShowOpenError(dir + "FIRST.ZIP");
+    display.ShowWriteError(dir + "QUENTO.LST");
+    display.ShowCompleted(2, dir, std::string(36, 'L'));
+    const std::string completed = Row(19, 6, 74);
+    display.ShowNoZipFiles(dir);
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool inside = row >= 9 && row <= 21 && col >= 6 && col <= 74;
+        const bool bottom = row == 25 && col <= 79;
+        if (inside || bottom) continue;
+        const std::size_t cell = 2 * static_cast<std::size_t>((row - 1) * 80 + (col - 1));
+        ASSERT_EQ(adapter.page.bytes[cell], box.bytes[cell]) << col << "," << row;
+        ASSERT_EQ(adapter.page.bytes[cell + 1], box.bytes[cell + 1]) << col << "," << row;
+      }
+    }
+    EXPECT_EQ(Row(8, 5, 5) + Row(15, 5, 5) + Row(15, 76, 76), "\xC9\xBA\xBA");
+    // What does not fit keeps its beginning and the path's end.
+    const std::string tail = dir.substr(dir.size() - 8);
+    EXPECT_NE(completed.find("Completed processing 2 ZIP files in "), std::string::npos);
+    EXPECT_EQ(completed.rfind(tail) + tail.size(), completed.find_last_not_of(' ') + 1)
+        << completed;
+  }
+}
+
+// The "Added" row is drawn only when the display can show it; the line that
+// waits is drawn before the next message of any other kind, so that the row
+// shows the archive's last member when the archive is done.
+TEST_F(ScreenListingDisplayTest, TheAddedRowIsDrawnWhenAFrameCanShowIt) {
+  display.ShowProcessingBox("C:\\ZIPS\\");
+  display.ShowMemberAdded("ONE");
+  ExpectCentred(13, "Added ONE", 0x1E);
+  adapter.frame_due = false;
+  display.ShowMemberAdded("TWO");
+  display.ShowMemberAdded("THREE");
+  ExpectCentred(13, "Added ONE", 0x1E);
+  adapter.frame_due = true;
+  display.ShowMemberAdded("FOUR");
+  ExpectCentred(13, "Added FOUR", 0x1E);
+  adapter.frame_due = false;
+  display.ShowMemberAdded("FIVE");
+  display.ShowProcessingFile(2, "C:\\ZIPS\\B.ZIP");
+  ExpectCentred(13, "Added FIVE", 0x1E);
+  ExpectCentred(11, "Processing File #2 : C:\\ZIPS\\B.ZIP", 0x1E);
+  display.ShowMemberAdded("SIX");
+  display.ShowWriteError("QUENTO.LST");
+  ExpectCentred(13, "Added SIX", 0x1E);
 }
 
 }  // namespace

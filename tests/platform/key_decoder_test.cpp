@@ -46,8 +46,9 @@ void Feed(KeyDecoder& decoder, std::string_view bytes) {
   decoder.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-std::vector<std::string> DecodeWhole(std::string_view bytes, bool timeout) {
-  KeyDecoder decoder;
+std::vector<std::string> DecodeWhole(std::string_view bytes, bool timeout,
+                                     const TypedCharset& charset = {}) {
+  KeyDecoder decoder({}, charset);
   Feed(decoder, bytes);
   if (timeout) decoder.Timeout();
   return Drain(decoder);
@@ -82,18 +83,18 @@ using List = std::vector<std::string>;
 
 // Checks one case whole, split at every position (with and without a
 // timeout between the parts where nothing waited), and byte by byte.
-void CheckCase(const Case& c) {
+void CheckCase(const Case& c, const TypedCharset& charset = {}) {
   SCOPED_TRACE("input: " + Printable(c.bytes));
-  EXPECT_EQ(DecodeWhole(c.bytes, true), c.expected);
+  EXPECT_EQ(DecodeWhole(c.bytes, true, charset), c.expected);
   if (!c.needs_timeout) {
-    KeyDecoder decoder;
+    KeyDecoder decoder({}, charset);
     Feed(decoder, c.bytes);
     EXPECT_FALSE(decoder.Pending());
     EXPECT_EQ(Drain(decoder), c.expected) << "complete without the timeout";
   }
   for (std::size_t split = 1; split < c.bytes.size(); ++split) {
     for (const bool timeout_between : {false, true}) {
-      KeyDecoder decoder;
+      KeyDecoder decoder({}, charset);
       Feed(decoder, std::string_view(c.bytes).substr(0, split));
       // A timeout where nothing waits must change nothing.
       if (timeout_between && !decoder.Pending()) decoder.Timeout();
@@ -102,16 +103,16 @@ void CheckCase(const Case& c) {
       EXPECT_EQ(Drain(decoder), c.expected) << "split at " << split;
     }
   }
-  KeyDecoder decoder;
+  KeyDecoder decoder({}, charset);
   for (const char byte : c.bytes)
     Feed(decoder, std::string_view(&byte, 1));
   decoder.Timeout();
   EXPECT_EQ(Drain(decoder), c.expected) << "byte by byte";
 }
 
-void CheckCases(const std::vector<Case>& cases) {
+void CheckCases(const std::vector<Case>& cases, const TypedCharset& charset = {}) {
   for (const Case& c : cases)
-    CheckCase(c);
+    CheckCase(c, charset);
 }
 
 TEST(KeyDecoder, PlainAndControlCharacters) {
@@ -387,6 +388,34 @@ TEST(KeyDecoder, Utf8BecomesCodePage437) {
   });
 }
 
+// In an 8-bit locale (LANG=C, ISO-8859-1) a terminal sends a typed letter as
+// one byte: E4h is the a with two dots, 84h in the code page.
+TEST(KeyDecoder, EightBitCharactersByTheLocalesSet) {
+  const TypedCharset latin1 = Latin1Charset();
+  CheckCases(
+      {
+          {"\xe4", {"84"}},
+          {"\xc4\xd6\xdc\xdf", {"8E", "99", "9A", "E1"}},
+          {"\xe4x", {"84", "78"}},
+          {"\xa4", {"3F"}},            // the currency sign: not in the code page
+          {"\xa0", {"FF"}},            // the no-break space
+          {"\x85\x9b", {}},            // C1 controls are no typing
+          {"\xc3\xa4", {"3F", "3F"}},  // UTF-8 bytes read one by one: A tilde, currency
+          {"\x1b\xe4", {}},            // Alt with a letter the PC has no Alt code for
+          {"\x1b\xe4x", {"78"}},
+          {"\x1b[A\xe9", {"00:48", "82"}},
+      },
+      latin1);
+  // A set of another order: byte BDh is the small oe in ISO-8859-15, which
+  // the code page lacks.
+  TypedCharset latin9 = latin1;
+  latin9.high[0xBD - 0x80] = U'\u0153';
+  latin9.high[0xA4 - 0x80] = U'\u20AC';
+  CheckCases({{"\xbd\xa4\xe4", {"3F", "3F", "84"}}}, latin9);
+  // The same bytes in UTF-8 are broken characters, dropped as before.
+  CheckCases({{"\xe4x", {"78"}}});
+}
+
 TEST(KeyDecoder, SgrMouseReports) {
   CheckCases({
       {"\x1b[<0;10;5M", {"mouse b0 press 10,5"}},
@@ -399,7 +428,13 @@ TEST(KeyDecoder, SgrMouseReports) {
       {"\x1b[<65;3;4M", {"wheel +1 3,4 b3 press"}},
       {"\x1b[<4;7;8M", {"mouse b0 press 7,8"}},  // Shift held: still the left button
       {"\x1b[<66;3;4M", {}},                     // horizontal wheel
-      {"\x1b[<128;3;4M", {}},                    // button 8
+      // The motion bit on a wheel code: urxvt's pointer movement after a
+      // notch, which turns nothing.
+      {"\x1b[<96;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<97;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<99;5;6M", {"mouse b3 motion 5,6"}},
+      {"\x1b[<65;3;4M\x1b[<97;4;4M", {"wheel +1 3,4 b3 press", "mouse b3 motion 4,4"}},
+      {"\x1b[<128;3;4M", {}},  // button 8
       {"\x1b[<0;0;0M", {"mouse b0 press 1,1"}},
       {"\x1b[<0;999999999;7M", {"mouse b0 press 99999,7"}},
       {"\x1b[<0;10M", {}},

@@ -248,9 +248,10 @@ TEST(Presenter, LineDrawingWithoutUtf8) {
   PutCell(page, 4, 1, 'A', 0x07);
   PutCell(page, 5, 1, 'a', 0x07);
   PutCell(page, 6, 1, 0x82, 0x07);
-  // Blanks and capitals look the same in both sets; the small a does not.
+  // Blanks look the same in both sets; every other character goes in ASCII
+  // (urxvt's line-drawing set draws an arrow for the capital A).
   EXPECT_EQ(Visible(presenter.Render(page, Rows, false, HiddenCursor, Standard)),
-            Visible("\x1b[1H\x1b(0lq A\x1b(Bae"));
+            Visible("\x1b[1H\x1b(0lq \x1b(BAae"));
 }
 
 TEST(Presenter, NoticeWhileTheTerminalIsTooSmall) {
@@ -323,6 +324,61 @@ TEST(Presenter, BoxPiecesReadBackAsLinesWithoutUtf8) {
   }
   EXPECT_EQ(term.RowText(1, 11, 13), "abc");
   ExpectShows(term, page, false, 16, false);
+}
+
+// The characters frames send while the line-drawing set is selected
+// (between ESC ( 0 and ESC ( B), escape sequences and line ends left out;
+// still_selected tells whether it is selected at their end.
+std::string SentInLineDrawing(const std::string& out, bool& still_selected) {
+  std::string sent;
+  bool line_drawing = false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    still_selected = line_drawing;
+    if (out[i] != '\x1b') {
+      if (line_drawing && static_cast<unsigned char>(out[i]) >= 0x20) sent += out[i];
+      continue;
+    }
+    if (out.compare(i, 3, "\x1b(0") == 0 || out.compare(i, 3, "\x1b(B") == 0) {
+      line_drawing = out[i + 2] == '0';
+      i += 2;
+      continue;
+    }
+    // A CSI sequence: parameters and intermediates up to the final byte.
+    i += 2;
+    while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E))
+      ++i;
+  }
+  still_selected = line_drawing;
+  return sent;
+}
+
+// urxvt's line-drawing set draws arrows, a block and a snowman for A-G:
+// nothing but the line glyphs and blanks may go out in it.
+TEST(Presenter, OnlyLineGlyphsAndBlanksAreSentInTheLineDrawingSet) {
+  std::string glyphs = " ";
+  for (int code = 0; code < 256; ++code) {
+    const PlainGlyph plain = Cp437ToPlain(static_cast<std::uint8_t>(code));
+    if (plain.line_drawing) glyphs += plain.ch;
+  }
+  std::mt19937 random(3);
+  Presenter presenter(TerminalCaps{false, 16});
+  TextPage page = AllCodesPage();
+  std::string out = presenter.Render(page, Rows, false, HiddenCursor, Standard);
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int n = 0; n < 60; ++n) {
+      PutCell(page, static_cast<int>(random() % 80) + 1, static_cast<int>(random() % Rows) + 1,
+              static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
+    }
+    out += presenter.Render(page, Rows, false, HiddenCursor, Standard);
+  }
+  bool still_selected = true;
+  const std::string sent = SentInLineDrawing(out, still_selected);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.find_first_not_of(glyphs), std::string::npos)
+      << "sent in the line-drawing set: " << sent.substr(sent.find_first_not_of(glyphs), 20);
+  for (char c = 0x41; c <= 0x47; ++c)
+    EXPECT_EQ(sent.find(c), std::string::npos) << c;
+  EXPECT_FALSE(still_selected) << "the frames end in ASCII";
 }
 
 // Random frames, each fed into the emulator after the last: whatever the

@@ -384,6 +384,29 @@ TEST(TerminalProfile, Utf8Codeset) {
   EXPECT_FALSE(IsUtf8Codeset(nullptr));
 }
 
+TEST(TerminalProfile, TypedBytesAreReadInTheLocalesCharacterSet) {
+  EXPECT_TRUE(TypedCharsetOf("UTF-8").utf8);
+  // ASCII has no 8-bit characters: terminals send ISO-8859-1 there.
+  for (const char* latin1 : {"ISO-8859-1", "ANSI_X3.4-1968", "", "NO-SUCH-SET"}) {
+    const TypedCharset set = TypedCharsetOf(latin1);
+    EXPECT_FALSE(set.utf8) << latin1;
+    EXPECT_EQ(set.high[0xE4 - 0x80], U'\u00E4') << latin1;
+    EXPECT_EQ(set.high[0xA0 - 0x80], U'\u00A0') << latin1;
+    EXPECT_EQ(set.high[0x85 - 0x80], 0U) << latin1 << ": a C1 control";
+  }
+  // Other 8-bit sets, where the C library has them.
+  const TypedCharset latin9 = TypedCharsetOf("ISO-8859-15");
+  if (latin9.high[0xA4 - 0x80] != U'\u00A4') {
+    EXPECT_EQ(latin9.high[0xA4 - 0x80], U'\u20AC');
+    EXPECT_EQ(latin9.high[0xBD - 0x80], U'\u0153');
+    EXPECT_EQ(latin9.high[0xE4 - 0x80], U'\u00E4');
+  }
+  const TypedCharset koi8 = TypedCharsetOf("KOI8-R");
+  if (koi8.high[0xC1 - 0x80] != U'\u00C1') {
+    EXPECT_EQ(koi8.high[0xC1 - 0x80], U'\u0430');
+  }
+}
+
 TEST(CursorShape, BiosShapesAsTerminalCursors) {
   struct Case {
     std::uint8_t row, column;
@@ -417,7 +440,7 @@ TEST(CursorShape, BiosShapesAsTerminalCursors) {
 }
 
 TEST(TerminalSignals, ARestorePlanTooLongIsRefusedNotCut) {
-  ASSERT_TRUE(InstallTerminalSignals());
+  ASSERT_EQ(InstallTerminalSignals(), 0);
   const std::string fits(MaxPlanBytes, 'x');
   const std::string too_long(MaxPlanBytes + 1, 'x');
   struct Case {
@@ -525,6 +548,29 @@ TEST_F(HostTerminalOnAPty, AFrameNeverFallsBetweenTwoDrawingsOfOneUpdate) {
   terminal_->Present();
   shown_ += Take();
   EXPECT_NE(Shown(13).find("Added 5"), std::string::npos) << "the wait shows the last";
+}
+
+// The listing draws its progress row only when FrameDue says a frame would
+// be shown now, and then has it shown at once with ShowFrame, so that each
+// frame shows the row's latest text (the frame the row's clearing finds due
+// has nothing new to send).
+TEST_F(HostTerminalOnAPty, AProgressRowIsDrawnWhenAFrameIsDueAndShownAtOnce) {
+  Write(13, "Added 0");
+  terminal_->Present();
+  shown_ += Take();
+  EXPECT_FALSE(terminal_->FrameDue()) << "just shown";
+  std::this_thread::sleep_for(HostTerminal::FrameInterval + std::chrono::milliseconds(4));
+  ASSERT_TRUE(terminal_->FrameDue()) << "an interval has passed";
+  const std::size_t before = shown_.size();
+  Write(13, "");
+  Write(13, "Added 1");
+  EXPECT_EQ(shown_.size(), before) << "no frame between the clearing and the text";
+  terminal_->ShowFrame();
+  shown_ += Take();
+  EXPECT_NE(Shown(13).find("Added 1"), std::string::npos) << "[" << Shown(13) << "]";
+  EXPECT_FALSE(terminal_->FrameDue()) << "a frame was just shown";
+  terminal_->ShowFrame();
+  EXPECT_EQ(Take(), "") << "nothing changed since";
 }
 
 TEST(HostPlatform, WithoutATerminalTheFactoryFailsWithAText) {

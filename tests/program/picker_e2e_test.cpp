@@ -81,10 +81,11 @@ class PickerE2E : public ::testing::Test {
     ::close(fd);
   }
 
-  PtySession& Start(const std::string& host_dir, bool wait_for_hint = true) {
+  PtySession& Start(const std::string& host_dir, bool wait_for_hint = true,
+                    const PtyOptions& options = {}) {
     std::string error;
     session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + host_dir + "' && exec " QUENTO_BINARY},
-                                 PtyOptions{}, error);
+                                 options, error);
     EXPECT_TRUE(session_) << error;
     if (wait_for_hint) {
       EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
@@ -163,6 +164,44 @@ TEST_F(PickerE2E, EnteringADirectoryPast80CharactersOpensIt) {
   ExpectExit(s, 0);
 }
 
+// Once "Processing ZIP files in " and the rest were centred without regard
+// to the box: with a path of 47 characters they ran over its frame and
+// shade, and left pieces behind the closing question's box.
+TEST_F(PickerE2E, TheListingScreenKeepsEveryMessageInsideItsBox) {
+  const std::string shade = "\xE2\x96\x91";
+  const std::string wall = "\xE2\x95\x91";  // the double vertical line
+  for (const std::size_t length : {47u, 70u, 200u}) {
+    SCOPED_TRACE(length);
+    const auto [host, dos] = Deep(length);
+    Archive(host + "/X.ZIP");
+    PtySession& s = Start(host);
+    s.Send("\x1b[C\r");
+    ASSERT_TRUE(s.WaitForText("Filename for list?")) << s.ScreenText();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText("Do another directory?", 5000ms)) << s.ScreenText();
+    s.Pump(50);
+    for (int row = 7; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool box = row >= 8 && row <= 22 && col >= 5 && col <= 76;
+        if (!box)
+          ASSERT_EQ(s.Cell(col, row).text, shade) << col << "," << row << "\n" << s.ScreenText();
+      }
+      if (row > 8 && row < 22) {
+        EXPECT_EQ(s.Cell(5, row).text, wall) << row;
+        EXPECT_EQ(s.Cell(76, row).text, wall) << row;
+      }
+    }
+    // The closing message keeps its start and the path's end.
+    const std::string completed = s.RowText(19);
+    EXPECT_TRUE(Has(completed, "Completed processing 1 ZIP files in ")) << completed;
+    EXPECT_TRUE(Has(completed, dos.substr(dos.size() - 20) + " ")) << completed;
+    EXPECT_EQ(Has(completed, dos), dos.size() <= 69 - 36) << completed;
+    s.Send("n\r");
+    ExpectExit(s, 0);
+    std::system(("rm -rf '" + dir_ + "'/d1*").c_str());
+  }
+}
+
 // The character that opens the name box is its first key: "ch" is CH, and
 // "*.zip" a mask that is searched whole.
 TEST_F(PickerE2E, TypedNamesKeepTheirFirstCharacter) {
@@ -200,6 +239,71 @@ TEST_F(PickerE2E, ATypedNationalLetterIsNoMouseCode) {
   s.Send(PtySession::MouseReport(2, 40, 13, true));
   s.Send(PtySession::MouseReport(2, 40, 13, false));
   ExpectExit(s, 0);
+}
+
+// With LANG=C (or ISO-8859-1) a terminal sends a typed ä as the byte E4h:
+// the name box opens with it (shown in the plain form an ASCII terminal
+// gets, a).
+TEST_F(PickerE2E, ALetterTypedAsOneByteInAnAsciiLocaleOpensTheNameBox) {
+  Archive(dir_ + "/X.ZIP");
+  PtyOptions options;
+  options.env = {"LANG=C"};
+  PtySession& s = Start(dir_, true, options);
+  s.Send("\xE4");
+  ASSERT_TRUE(s.WaitForText("Enter filename (or Esc)")) << s.ScreenText();
+  EXPECT_TRUE(Has(s.RowText(9), "a....") && !Has(s.RowText(9), "aa")) << "[" << s.RowText(9) << "]";
+  s.Send("\xF6");  // ö goes on into the name
+  EXPECT_TRUE(s.WaitUntil([&] { return Has(s.RowText(9), "ao...."); }, 3000ms))
+      << "[" << s.RowText(9) << "]";
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitUntil([&] { return !Has(s.ScreenText(), "Enter filename"); }, 3000ms));
+  s.Send("\x1b");
+  ExpectExit(s, 0);
+}
+
+// The characters sent while the line-drawing set is selected (between
+// ESC ( 0 and ESC ( B), escape sequences and line ends left out.
+std::string SentInLineDrawing(const std::string& out) {
+  std::string sent;
+  bool line_drawing = false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '\x1b') {
+      if (line_drawing && static_cast<unsigned char>(out[i]) >= 0x20) sent += out[i];
+      continue;
+    }
+    if (out.compare(i, 3, "\x1b(0") == 0 || out.compare(i, 3, "\x1b(B") == 0) {
+      line_drawing = out[i + 2] == '0';
+      i += 2;
+      continue;
+    }
+    i += 2;  // a CSI sequence, to its final byte
+    while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E))
+      ++i;
+  }
+  return sent;
+}
+
+// urxvt's line-drawing set also maps A-G (arrows, a block, a snowman): in an
+// ASCII locale no letter goes out while it is selected, on the picker or on
+// the listing screen.
+TEST_F(PickerE2E, InAnAsciiLocaleNoLetterGoesOutInTheLineDrawingSet) {
+  Archive(dir_ + "/FACADE.ZIP");
+  Archive(dir_ + "/BEEF.ZIP");
+  PtyOptions options;
+  options.env = {"LANG=C"};
+  PtySession& s = Start(dir_, true, options);
+  ASSERT_TRUE(s.WaitForText("FACADE.ZIP")) << s.ScreenText();
+  s.Send("\x1b[C\r");
+  ASSERT_TRUE(s.WaitForText("Filename for list?")) << s.ScreenText();
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitForText("Do another directory?", 5000ms)) << s.ScreenText();
+  EXPECT_TRUE(Has(s.RowText(3), "QUENTO")) << s.RowText(3);
+  s.Send("n\r");
+  ExpectExit(s, 0);
+  const std::string sent = SentInLineDrawing(s.Output());
+  ASSERT_NE(s.Output().find("\x1b(0"), std::string::npos);
+  EXPECT_EQ(sent.find_first_not_of(" `afgjklmnqtuvwxyz{}~"), std::string::npos)
+      << "sent in the line-drawing set: " << sent;
 }
 
 TEST_F(PickerE2E, AStartDirectoryOfMoreThan32767EntriesEndsWithExitCode1) {

@@ -1,14 +1,21 @@
 // The whole program in a pseudo-terminal: cycles, the list-name prompt, the
 // closing question, archives that are not, list files that cannot be
 // written; and the batch listing, which must write the same bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
@@ -77,12 +84,12 @@ class ProgramE2E : public ::testing::Test {
                  10);
   }
 
-  PtySession& Start() {
+  PtySession& Start(const PtyOptions& options = {}, bool wait_for_hint = true) {
     std::string error;
     session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + dir_ + "' && exec " QUENTO_BINARY},
-                                 PtyOptions{}, error);
+                                 options, error);
     EXPECT_TRUE(session_) << error;
-    EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
+    if (wait_for_hint) EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
     return *session_;
   }
   // From the picker's first entry (".."), the bar onto A.ZIP and Enter.
@@ -272,6 +279,214 @@ TEST_F(ProgramE2E, TheBatchListingOfAMissingDirectoryFails) {
   const std::string command =
       std::string(QUENTO_BINARY) + " --list '" + dir_ + "/missing' 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+}
+
+// The edges of the process: file-size and memory limits, too few file
+// descriptors, closed standard descriptors.
+class ProcessEdgesE2E : public ProgramE2E {
+ protected:
+  struct Ran {
+    int exit = -1;  // 128 + n after signal n
+    std::string err;
+  };
+  enum class Stream : std::uint8_t { File, Closed };
+
+  // Runs the program with args in dir_, its resource limits set and its
+  // standard output going to out (a path), standard error to a file or
+  // closed.
+  Ran Run(const std::vector<std::string>& args, const std::vector<std::pair<int, rlim_t>>& limits,
+          const std::string& out, Stream err_to = Stream::File) {
+    std::vector<std::string> argv{QUENTO_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv)
+      raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const std::string err = dir_ + "/.err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || to < 0 || e < 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(to, 1);
+      ::dup2(e, 2);
+      ::closefrom(3);
+      if (err_to == Stream::Closed) ::close(2);
+      for (const auto& [resource, value] : limits) {
+        const rlimit limit{value, value};
+        if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) != 0) ::_exit(126);
+      }
+      ::execv(raw[0], raw.data());
+      ::_exit(127);
+    }
+    Ran ran;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+      ran.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ran.err = ReadFile(err);
+    return ran;
+  }
+
+  // The unlimited listing of dir_ into a list file: its line ends.
+  std::vector<std::size_t> LineEnds(const std::string& list) {
+    std::vector<std::size_t> ends;
+    for (std::size_t at = list.find("\r\n"); at != std::string::npos;
+         at = list.find("\r\n", at + 2))
+      ends.push_back(at + 2);
+    return ends;
+  }
+  // A text file of n bytes in whole lines.
+  static std::string TextOf(std::size_t n) { return std::string(n - 2, 'x') + "\r\n"; }
+  // n entries with long names, which the DOS view holds in memory.
+  void ManyEntries(const std::string& dir, int n) {
+    char name[64];
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(name, sizeof name, "/an-entry-with-a-long-host-name-%06d.txt", i);
+      const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+    }
+  }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A list file that reaches the file-size limit is a failed write: "Error
+// writing", exit code 1, the partial line taken back. Once SIGXFSZ ended
+// the run (status 153) when a line ended exactly at the limit.
+TEST_F(ProcessEdgesE2E, AListFileAtTheFileSizeLimitIsAFailedWrite) {
+  TwoArchives();
+  const std::string list = dir_ + "/out.lst";
+  ASSERT_EQ(Run({"--list", ".", "--output", list}, {}, "/dev/null").exit, 0);
+  const std::vector<std::size_t> ends = LineEnds(ReadFile(list));
+  ASSERT_GT(ends.size(), 20u);
+  constexpr std::size_t kLimit = 8192;
+  // The limit at a line's end, and in the middle of a line.
+  for (const std::size_t at : {ends[15], ends[15] + 7}) {
+    SCOPED_TRACE(at);
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << TextOf(kLimit - at);
+    const Ran ran = Run({"--list", ".", "--output", list}, {{RLIMIT_FSIZE, kLimit}}, "/dev/null");
+    EXPECT_EQ(ran.exit, 1);
+    EXPECT_EQ(ran.err, "Error writing " + list + "\n");
+    const std::string text = ReadFile(list);
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_GT(text.size(), kLimit - at);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  }
+  // To standard output (a file there): the same failure, no signal.
+  const std::string out = dir_ + "/stdout.lst";
+  std::ofstream(out, std::ios::binary) << TextOf(kLimit - ends[15]);
+  const Ran ran = Run({"--list", ".", "--output", "-"}, {{RLIMIT_FSIZE, kLimit}}, out);
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.err, "Error writing standard output\n");
+}
+
+TEST_F(ProcessEdgesE2E, TheFileSizeSignalLeavesThePickerAsItWas) {
+  TwoArchives();
+  PtySession& s = Start();
+  ASSERT_EQ(kill(s.pid(), SIGXFSZ), 0);
+  s.Pump(200);
+  EXPECT_FALSE(s.WaitForExit(0ms)) << "ignored";
+  EXPECT_TRUE(s.Modes().alternate_screen);
+  s.Send("\x1b");
+  ExpectExit(s, 0);
+}
+
+// In the interactive program the list file at the limit is a failed write
+// too: "Error writing" on row 25, and the program goes on. (The limit is
+// where the banner's second line ends: the next write went past it.)
+TEST_F(ProcessEdgesE2E, TheInteractiveListFileAtTheFileSizeLimit) {
+  TwoArchives();
+  PtyOptions options;
+  options.limits = {{RLIMIT_FSIZE, 79 + 43}};
+  PtySession& s = Start(options);
+  PickFirstArchive(s);
+  Answer(s, "");
+  ASSERT_TRUE(s.WaitForText("Error writing QUENTO.LST")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Do another directory?", 8000ms)) << s.ScreenText();
+  Answer(s, "n");
+  ExpectExit(s, 0);
+  const std::string text = ReadFile(dir_ + "/QUENTO.LST");
+  EXPECT_EQ(text, kRule + "\r\n" + std::string(35, ' ') + "QUENTO\r\n");
+}
+
+// Out of memory ends the program the same way everywhere: the terminal given
+// back, one line, exit code 1; what the list file got stays whole lines.
+// (The sanitizers' allocator reserves far more address space than any
+// limit here: these run in the plain build.)
+TEST_F(ProcessEdgesE2E, OutOfMemoryIsAClearEnding) {
+  if (kSanitized) GTEST_SKIP() << "address space limits and the sanitizers do not mix";
+  TwoArchives();
+  const std::string list = dir_ + "/out.lst";
+  // The smallest address space a run of this directory needs, and 2 MiB
+  // more: not enough for a directory of 20,000 long names.
+  rlim_t enough = 0;
+  for (rlim_t mib = 4; mib <= 64 && enough == 0; ++mib) {
+    if (Run({"--list", ".", "--output", list}, {{RLIMIT_AS, mib << 20}}, "/dev/null").exit == 0) {
+      enough = mib << 20;
+    }
+  }
+  ASSERT_GT(enough, 0u);
+  const rlim_t limit = enough + (2 << 20);
+  ASSERT_EQ(::mkdir((dir_ + "/zbig").c_str(), 0755), 0);
+  ManyEntries(dir_ + "/zbig", 20000);
+  std::ofstream(list, std::ios::trunc);
+  // The batch: the first directory listed, then the big one.
+  Ran ran = Run({"--list", "-r", ".", "--output", list}, {{RLIMIT_AS, limit}}, "/dev/null");
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.err, "quento: out of memory\n");
+  const std::string text = ReadFile(list);
+  EXPECT_EQ(AfterBanner(text, 2), ExpectedBlocks()) << "the first directory whole";
+  // The picker in the big directory: the terminal given back first.
+  PtyOptions options;
+  options.limits = {{RLIMIT_AS, limit}};
+  std::string error;
+  session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + dir_ + "/zbig' && exec " QUENTO_BINARY},
+                               options, error);
+  ASSERT_TRUE(session_) << error;
+  ExpectExit(*session_, 1);
+  EXPECT_FALSE(session_->Modes().alternate_screen);
+  EXPECT_EQ(session_->Modes().mouse, 0);
+  EXPECT_NE(session_->ScreenText().find("quento: out of memory"), std::string::npos)
+      << session_->ScreenText();
+}
+
+// With too few descriptors for the signal handling's pipe, the program says
+// why.
+TEST_F(ProcessEdgesE2E, TooFewFileDescriptorsAreNamed) {
+  for (const rlim_t files : {4, 5}) {
+    SCOPED_TRACE(files);
+    PtyOptions options;
+    options.limits = {{RLIMIT_NOFILE, files}};
+    PtySession& s = Start(options, false);
+    ExpectExit(s, 1);
+    EXPECT_NE(
+        s.ScreenText().find("quento: cannot set up the handling of signals: Too many open files."),
+        std::string::npos)
+        << s.ScreenText();
+  }
+}
+
+// A closed standard error is opened on /dev/null at the start: the list file
+// never becomes descriptor 2, and no message lands in it.
+TEST_F(ProcessEdgesE2E, AClosedStandardErrorGetsNoListFile) {
+  TwoArchives();
+  std::ofstream(dir_ + "/FAKE.ZIP") << std::string(300, 'x');
+  const std::string list = dir_ + "/out.lst";
+  const Ran ran = Run({"--list", ".", "--output", list}, {}, "/dev/null", Stream::Closed);
+  EXPECT_EQ(ran.exit, 0);
+  const std::string text = ReadFile(list);
+  EXPECT_EQ(text.find("isn't"), std::string::npos) << "a message in the list file";
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    ASSERT_EQ(text[at - 1], '\r') << "a bare line feed at " << at;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/terminal/detail/cursor_shape.h"
 #include "platform/host/terminal/signals.h"
@@ -26,6 +27,12 @@ constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr const char* MetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* MetaEscapeOff = "\x1b[?1036r";
 constexpr const char* PresenterReset = "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h";
+// The page cleared and the cursor on the bottom row before the alternate
+// screen is left: where a terminal has none (GNU screen as Debian ships it
+// ignores the mode), the shell comes back below an empty page rather than
+// inside the picker's last frame. Where it has one, nothing of this shows:
+// leaving it brings back the user's screen and cursor.
+constexpr const char* PageCleared = "\x1b[2J\x1b[999H";
 constexpr const char* Bell = "\a";
 
 // The set-up, restore and exit texts give up on a terminal that takes
@@ -53,8 +60,8 @@ std::unique_ptr<HostTerminal> HostTerminal::Open(const HostTerminalOptions& opti
                                                  std::string& error) {
   std::unique_ptr<Tty> tty = Tty::Open(options.tty_path, error);
   if (!tty) return nullptr;
-  if (!InstallTerminalSignals()) {
-    error = "cannot set up the handling of signals.";
+  if (const int failure = InstallTerminalSignals(); failure != 0) {
+    error = std::string("cannot set up the handling of signals: ") + std::strerror(failure) + ".";
     return nullptr;
   }
   static const bool registered = std::atexit(RestoreAtExit) == 0;
@@ -72,7 +79,7 @@ HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
     : tty_(std::move(tty)),
       profile_(std::move(profile)),
       presenter_(profile_.caps),
-      input_(profile_.keys, PageRows) {
+      input_(profile_.keys, PageRows, profile_.typed) {
   BlankPage(page_);
   cursor_type_ = Monochrome() ? MonoStartCursor : ColourStartCursor;
   setup_bytes_ = AlternateScreenOn;
@@ -83,6 +90,7 @@ HostTerminal::HostTerminal(std::unique_ptr<Tty> tty, TerminalProfile profile)
     restore_bytes_ += MetaEscapeOff;
   }
   if (profile_.mouse) restore_bytes_ += MouseOff;
+  restore_bytes_ += PageCleared;
   restore_bytes_ += AlternateScreenOff;
 }
 
@@ -158,6 +166,14 @@ void HostTerminal::PageWritten() {
     last_frame_ = std::chrono::steady_clock::now();
   }
   page_changed_ = true;
+}
+
+bool HostTerminal::FrameDue() {
+  return !frames_started_ || std::chrono::steady_clock::now() - last_frame_ >= FrameInterval;
+}
+
+void HostTerminal::ShowFrame() {
+  if (page_changed_) Present();
 }
 
 void HostTerminal::PresentIfDue() {

@@ -56,9 +56,13 @@ class HostTerminal final : public VideoAdapter,
   // it takes the page, before it writes) shows the page as it stood before
   // that operation, so that a frame never falls between two operations of
   // one update made in a row (a row cleared and its new text).
+  // FrameDue: a frame interval has passed since the last frame (or none was
+  // shown yet); ShowFrame shows the page now if it changed.
   [[nodiscard]] TextPage& Page() override;
   [[nodiscard]] std::uint8_t VideoMode() override;
   void PageWritten() override;
+  [[nodiscard]] bool FrameDue() override;
+  void ShowFrame() override;
 
   // The BIOS cursor of page 0, shown with the next frame: hidden when CX bit
   // 13 is set (CX = 2000h), a block when the shape covers more than a

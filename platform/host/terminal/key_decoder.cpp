@@ -92,7 +92,16 @@ bool Acceptable(const TerminfoKey& key) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<TerminfoKey> terminfo_keys) {
+TypedCharset Latin1Charset() {
+  TypedCharset charset;
+  charset.utf8 = false;
+  for (std::size_t i = 0x20; i < charset.high.size(); ++i)
+    charset.high[i] = static_cast<char32_t>(0x80 + i);
+  return charset;
+}
+
+KeyDecoder::KeyDecoder(std::vector<TerminfoKey> terminfo_keys, TypedCharset charset)
+    : charset_(charset) {
   for (TerminfoKey& key : terminfo_keys) {
     if (Acceptable(key)) terminfo_keys_.push_back(std::move(key));
   }
@@ -167,6 +176,10 @@ std::size_t KeyDecoder::DecodeOne(bool timed_out) {
     PushControlOrCharacter(first);
     return 1;
   }
+  if (!charset_.utf8) {
+    PushEightBit(first);
+    return 1;
+  }
   const Utf8Step step = DecodeUtf8(pending_);
   switch (step.result) {
     case Utf8Step::Result::NeedMore:
@@ -181,6 +194,13 @@ std::size_t KeyDecoder::DecodeOne(bool timed_out) {
   const std::optional<std::uint8_t> code = TypedToCp437(step.ch);
   if (code && *code >= 0x20 && *code != 0x7F) PushKey(*code, 0);
   return step.length;
+}
+
+void KeyDecoder::PushEightBit(std::uint8_t byte) {
+  const char32_t ch = charset_.high[byte - 0x80U];
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return;
+  const std::optional<std::uint8_t> code = TypedToCp437(ch);
+  PushKey(code && *code >= 0x20 && *code != 0x7F ? *code : '?', 0);
 }
 
 void KeyDecoder::PushControlOrCharacter(std::uint8_t byte) {
@@ -234,6 +254,7 @@ std::size_t KeyDecoder::DecodeAlt(bool timed_out) {
   if (key >= 0x80) {
     // Alt with a non-ASCII character: the PC has no code for it. The whole
     // character goes with the ESC.
+    if (!charset_.utf8) return 2;
     const Utf8Step step = DecodeUtf8(pending_.substr(1));
     if (step.result == Utf8Step::Result::NeedMore) {
       return timed_out ? pending_.size() : 0;

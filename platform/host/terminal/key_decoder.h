@@ -5,8 +5,10 @@
 //
 // Worked examples: "ESC [ A" is Up; "ESC ESC [ A" (Alt-Up as PuTTY and rxvt
 // send it) is Alt-Up; "ESC ESC" then silence is Esc, Esc; "ESC [ < 3 5 ; 1 0"
-// waits up to SequenceTimeoutMs for the rest of its mouse report.
+// waits up to SequenceTimeoutMs for the rest of its mouse report; "C3 A4" is
+// the code of a (84h) in UTF-8, and so is "E4" in ISO-8859-1.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -43,9 +45,21 @@ struct TerminfoKey {
   Keystroke key;
 };
 
+// The character set in which the terminal sends typed characters: UTF-8, or
+// an 8-bit set in which byte 80h + i stands for the character high[i] (0 for
+// none: a control, or a byte the set leaves out). The user's locale says
+// which (nl_langinfo CODESET).
+struct TypedCharset {
+  bool utf8 = true;
+  std::array<char32_t, 128> high{};
+};
+// ISO-8859-1: byte b is U+00b, and 80h-9Fh are controls. Also the reading of
+// 8-bit bytes in an ASCII locale, where a terminal sends them so.
+[[nodiscard]] TypedCharset Latin1Charset();
+
 class KeyDecoder {
  public:
-  explicit KeyDecoder(std::vector<TerminfoKey> terminfo_keys = {});
+  explicit KeyDecoder(std::vector<TerminfoKey> terminfo_keys = {}, TypedCharset charset = {});
 
   // Bytes as read from the tty, in order; events come out of Next().
   void Feed(std::span<const std::uint8_t> bytes);
@@ -85,6 +99,9 @@ class KeyDecoder {
   [[nodiscard]] std::optional<std::size_t> MatchTerminfo(bool timed_out);
   void SkipOverlong();
   void PushControlOrCharacter(std::uint8_t byte);
+  // A typed character of an 8-bit set: its code, "?" where the code page
+  // has none; nothing for a control.
+  void PushEightBit(std::uint8_t byte);
   void PushKey(std::uint8_t character, std::uint8_t scan);
   void Push(std::optional<TerminalEvent> event);
   [[nodiscard]] std::uint8_t Byte(std::size_t i) const {
@@ -92,6 +109,7 @@ class KeyDecoder {
   }
 
   std::vector<TerminfoKey> terminfo_keys_;
+  TypedCharset charset_;
   std::string buffer_;        // bytes not yet decoded
   std::string_view pending_;  // during Drain: the part of buffer_ still to decode
   bool skipping_ = false;     // inside an overlong sequence, swallowed to its end

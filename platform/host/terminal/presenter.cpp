@@ -79,10 +79,11 @@ void Presenter::MoveOver(std::string& out, const TextPage& page, int col, int ro
     // that is on costs less than the move when their glyphs are short.
     std::size_t bytes = 0;
     bool same_style = true;
+    bool line_drawing = writer_.line_drawing();
     for (int c = from; c < col; ++c) {
       const std::size_t i = CellIndex(c, row);
       same_style = same_style && Styles()[page.bytes[i + 1]] == writer_.style();
-      bytes += writer_.GlyphBytes(page.bytes[i]);
+      bytes += writer_.GlyphBytes(page.bytes[i], line_drawing);
     }
     const std::size_t move_bytes = col - from == 1 ? 3 : 4;
     if (same_style && bytes < move_bytes) {

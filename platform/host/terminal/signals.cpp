@@ -40,8 +40,30 @@ volatile std::sig_atomic_t resume_flag = 0;
 std::array<int, 2> wake_pipe{-1, -1};
 bool installed = false;
 
-constexpr std::array<int, 9> EndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                           SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process: termination, the
+// crashes, the limits, the timers, the user's and the real-time ones. (The
+// set is built once, before the handlers are installed: the real-time
+// numbers are known only at run time.)
+constexpr std::array<int, 22> FixedEndingSignals{
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,  SIGBUS,  SIGFPE,
+    SIGILL,    SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,  SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr std::size_t MaxEndingSignals = 64;
+struct SignalList {
+  std::array<int, MaxEndingSignals> numbers{};
+  std::size_t count = 0;
+  [[nodiscard]] const int* begin() const { return numbers.data(); }
+  [[nodiscard]] const int* end() const { return numbers.data() + count; }
+};
+SignalList ListEndingSignals() {
+  SignalList list;
+  for (const int sig : FixedEndingSignals)
+    list.numbers[list.count++] = sig;
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && list.count < MaxEndingSignals; ++sig)
+    list.numbers[list.count++] = sig;
+  return list;
+}
+const SignalList EndingSignals = ListEndingSignals();
 
 // The signals blocked while the terminal is restored or set up: every
 // ending signal and the stop, so that whatever arrives meanwhile waits for
@@ -58,7 +80,7 @@ sigset_t GuardedSignals() {
 // The actions found at start for the ending signals: after the restore the
 // signal goes on to them (the default, or a crash reporter such as a
 // sanitizer's).
-std::array<struct sigaction, EndingSignals.size()> previous_actions{};
+std::array<struct sigaction, MaxEndingSignals> previous_actions{};
 
 void Wake() {
   if (wake_pipe[1] < 0) return;
@@ -162,8 +184,8 @@ void SetUpAgain() {
 void OnEnding(int sig) {
   const int saved_errno = errno;
   RestoreArmedTerminal();
-  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
-    if (EndingSignals[i] == sig) (void)::sigaction(sig, &previous_actions[i], nullptr);
+  for (std::size_t i = 0; i < EndingSignals.count; ++i) {
+    if (EndingSignals.numbers[i] == sig) (void)::sigaction(sig, &previous_actions[i], nullptr);
   }
   // The first signal goes on to the action it had at start (normally the
   // default, which ends the process here).
@@ -256,18 +278,21 @@ void CopyBytes(std::string_view from, std::array<char, MaxPlanBytes>& to, std::s
 
 }  // namespace
 
-bool InstallTerminalSignals() {
-  if (installed) return true;
-  if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  bool ok = true;
-  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
-    ok = Install(EndingSignals[i], OnEnding, &previous_actions[i]) && ok;
+int InstallTerminalSignals() {
+  if (installed) return 0;
+  if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return errno;
+  int error = 0;
+  const auto note = [&error](bool done) {
+    if (!done && error == 0) error = errno;
+  };
+  for (std::size_t i = 0; i < EndingSignals.count; ++i) {
+    note(Install(EndingSignals.numbers[i], OnEnding, &previous_actions[i]));
   }
-  ok = Install(SIGTSTP, OnStop) && ok;
-  ok = Install(SIGCONT, OnContinue) && ok;
-  ok = Install(SIGWINCH, OnResize) && ok;
+  note(Install(SIGTSTP, OnStop));
+  note(Install(SIGCONT, OnContinue));
+  note(Install(SIGWINCH, OnResize));
   installed = true;
-  return ok;
+  return error;
 }
 
 bool ArmTerminalRestore(const TerminalRestorePlan& new_plan) {

@@ -1,10 +1,13 @@
 #pragma once
 // The signals of a full-screen terminal program, handled so that the user's
 // terminal is never left in raw mode or on the alternate screen:
-//  - SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crashes (SIGSEGV, SIGABRT, SIGBUS,
-//    SIGFPE, SIGILL) restore the terminal and then go on to the action the
-//    signal had at start (normally the default: the parent sees the signal,
-//    and a crash still leaves its core; or a sanitizer's report);
+//  - every signal whose default ends the process (SIGTERM, SIGHUP, SIGINT,
+//    SIGQUIT; the crashes SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+//    SIGSYS; the limits SIGXCPU, SIGXFSZ; SIGUSR1, SIGUSR2, the timers
+//    SIGALRM, SIGVTALRM, SIGPROF; SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT and the
+//    real-time signals) restores the terminal and then goes on to the action
+//    the signal had at start (normally the default: the parent sees the
+//    signal, and a crash still leaves its core; or a sanitizer's report);
 //  - SIGTSTP (and Ctrl-Z, through SuspendProcess) restores the terminal and
 //    stops; SIGCONT sets it up again and flags a repaint;
 //  - SIGWINCH flags a resize.
@@ -35,9 +38,10 @@ struct TerminalRestorePlan {
   std::string_view restore;  // bytes that undo them, in reverse order
 };
 
-// Installs the handlers once per process (later calls do nothing); false
-// when the wake pipe cannot be made.
-[[nodiscard]] bool InstallTerminalSignals();
+// Installs the handlers once per process (later calls do nothing): 0, or
+// the errno of what failed (the wake pipe could not be made: too many open
+// files).
+[[nodiscard]] int InstallTerminalSignals();
 
 // The most bytes the set-up and the restore may each have: the handlers
 // keep their copies in fixed storage.

@@ -1,5 +1,6 @@
 #include "platform/host/terminal/terminfo.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 // Last: term.h defines many short lower-case macros.
@@ -54,12 +56,32 @@ std::vector<TerminfoKey> ReadKeys() {
   return keys;
 }
 
-bool LocaleIsUtf8() {
+// The character set of the user's locale; "" when the locale cannot be had.
+std::string LocaleCodeset() {
   locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (user == static_cast<locale_t>(nullptr)) return false;
-  const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, user));
+  if (user == static_cast<locale_t>(nullptr)) return {};
+  std::string codeset = nl_langinfo_l(CODESET, user);
   freelocale(user);
-  return utf8;
+  return codeset;
+}
+
+// The character one byte stands for in codeset on its own, if any.
+std::optional<char32_t> ByteInCodeset(iconv_t convert, std::uint8_t byte) {
+  char in[1] = {static_cast<char>(byte)};
+  std::array<unsigned char, 8> out{};
+  char* in_at = in;
+  std::size_t in_left = 1;
+  char* out_at = reinterpret_cast<char*>(out.data());
+  std::size_t out_left = out.size();
+  (void)iconv(convert, nullptr, nullptr, nullptr, nullptr);  // the initial state
+  if (iconv(convert, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
+      out.size() - out_left != 4) {
+    return std::nullopt;
+  }
+  char32_t ch = 0;
+  for (std::size_t i = 4; i-- > 0;)
+    ch = ch << 8 | out[i];
+  return ch;
 }
 
 }  // namespace
@@ -111,6 +133,22 @@ bool IsUtf8Codeset(const char* codeset) {
   return lower == "utf8";
 }
 
+TypedCharset TypedCharsetOf(const char* codeset) {
+  if (IsUtf8Codeset(codeset)) return TypedCharset{};
+  TypedCharset charset = Latin1Charset();
+  if (!NotEmpty(codeset)) return charset;
+  const iconv_t convert = iconv_open("UTF-32LE", codeset);
+  if (convert == reinterpret_cast<iconv_t>(-1)) return charset;
+  for (std::size_t i = 0; i < charset.high.size(); ++i) {
+    const std::optional<char32_t> ch = ByteInCodeset(convert, static_cast<std::uint8_t>(0x80 + i));
+    if (!ch) continue;
+    const bool control = *ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0);
+    charset.high[i] = control ? 0 : *ch;
+  }
+  (void)iconv_close(convert);
+  return charset;
+}
+
 TerminalProfile ReadTerminalProfile(int fd) {
   TerminalProfile profile;
   const char* term = std::getenv("TERM");
@@ -126,7 +164,9 @@ TerminalProfile ReadTerminalProfile(int fd) {
   }
   profile.caps.colours =
       ChooseColours(term, colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
-  profile.caps.utf8 = LocaleIsUtf8();
+  const std::string codeset = LocaleCodeset();
+  profile.caps.utf8 = IsUtf8Codeset(codeset.c_str());
+  profile.typed = TypedCharsetOf(codeset.c_str());
   profile.mouse = ChooseMouse(term, kmous);
   profile.meta_sends_escape = FollowsXterm(term);
   return profile;

@@ -21,6 +21,7 @@ struct TerminalProfile {
   // Alt with a key arrives as ESC and the key, whatever the user's resources.
   bool meta_sends_escape = false;
   std::vector<TerminfoKey> keys;  // terminfo key strings with their PC keys
+  TypedCharset typed;             // how the terminal sends typed characters
 };
 
 // Reads the profile of the terminal on fd: TERM, its terminfo entry,
@@ -54,5 +55,11 @@ struct TerminalProfile {
 
 // Whether a locale's character set (nl_langinfo CODESET) is UTF-8.
 [[nodiscard]] bool IsUtf8Codeset(const char* codeset);
+
+// The character set typed bytes come in, in a locale of this character set:
+// UTF-8; or one byte a character, each byte of 80h-FFh read as the set has
+// it (through iconv), and as ISO-8859-1 where the set has no character for
+// it alone (an ASCII locale, where terminals send ISO-8859-1).
+[[nodiscard]] TypedCharset TypedCharsetOf(const char* codeset);
 
 }  // namespace quento

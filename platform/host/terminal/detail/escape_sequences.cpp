@@ -233,6 +233,12 @@ std::optional<TerminalEvent> InterpretSgrMouse(std::string_view params, char fin
   mouse.row = std::max(1, parsed->Get(2, 1));
   mouse.motion = (code & 32) != 0;
   if ((code & 64) != 0) {
+    if (mouse.motion) {
+      // A wheel code with the motion bit (urxvt's 96, 97 after a notch): the
+      // pointer moved with no button held, and the wheel did not turn.
+      mouse.button = 3;
+      return event;
+    }
     if ((code & 3) >= 2) return std::nullopt;  // horizontal wheel
     mouse.wheel = (code & 3) == 0 ? -1 : +1;
     mouse.button = 3;

@@ -21,8 +21,8 @@ namespace quento::detail {
 
 class TerminalInput {
  public:
-  TerminalInput(std::vector<TerminfoKey> terminfo_keys, int rows)
-      : decoder_(std::move(terminfo_keys)), mouse_(rows) {}
+  TerminalInput(std::vector<TerminfoKey> terminfo_keys, int rows, TypedCharset charset = {})
+      : decoder_(std::move(terminfo_keys), charset), mouse_(rows) {}
 
   // Bytes as read from the tty.
   void Feed(std::span<const std::uint8_t> bytes);

@@ -6,9 +6,13 @@
 namespace quento::detail {
 namespace {
 
-// The DEC special graphics characters differ from ASCII only from 5Fh to 7Eh.
-bool DiffersInLineDrawing(char ch) {
-  return ch >= 0x5F && ch <= 0x7E;
+// A blank is the same in every character set (it is no member of the 94
+// characters a set designates). Every other character is written in ASCII:
+// the standard DEC special graphics set differs from ASCII only from 5Fh to
+// 7Eh, but terminals extend it (urxvt draws arrows, a block and a snowman
+// for A-G), so no letter or digit is ever sent while it is selected.
+bool SameInEverySet(char ch) {
+  return ch == ' ';
 }
 
 void AppendNumber(std::string& out, int n) {
@@ -60,8 +64,13 @@ void TerminalWriter::MoveTo(std::string& out, int col, int row) {
   row_ = row;
 }
 
-std::size_t TerminalWriter::GlyphBytes(std::uint8_t code) const {
-  return utf8_ ? utf8_glyphs_[code].size() : 1;
+std::size_t TerminalWriter::GlyphBytes(std::uint8_t code, bool& line_drawing) const {
+  if (utf8_) return utf8_glyphs_[code].size();
+  const PlainGlyph glyph = Cp437ToPlain(code);
+  const bool wanted = glyph.line_drawing || (line_drawing && SameInEverySet(glyph.ch));
+  const std::size_t switch_bytes = wanted == line_drawing ? 0 : 3;
+  line_drawing = wanted;
+  return 1 + switch_bytes;
 }
 
 void TerminalWriter::PutCell(std::string& out, std::uint8_t code, const CellStyle& style) {
@@ -78,7 +87,7 @@ void TerminalWriter::PutCell(std::string& out, std::uint8_t code, const CellStyl
     const PlainGlyph glyph = style.hidden ? PlainGlyph{} : Cp437ToPlain(code);
     if (glyph.line_drawing) {
       SelectLineDrawing(out, true);
-    } else if (DiffersInLineDrawing(glyph.ch)) {
+    } else if (!SameInEverySet(glyph.ch)) {
       SelectLineDrawing(out, false);
     }
     out += glyph.ch;

@@ -32,8 +32,13 @@ class TerminalWriter {
   void PutCell(std::string& out, std::uint8_t code, const CellStyle& style);
   // Writes plain ASCII text in the default rendition.
   void PutText(std::string& out, std::string_view text);
-  // The bytes that a cell would take at the cursor if the style is already on.
-  [[nodiscard]] std::size_t GlyphBytes(std::uint8_t code) const;
+  // The bytes that a cell would take at the cursor if the style is already
+  // on, with the character set switch it needs. line_drawing: whether the
+  // line-drawing set is selected before the cell; it is updated to after it,
+  // so that a run of cells is counted by calling this for each in turn
+  // (starting from line_drawing()).
+  [[nodiscard]] std::size_t GlyphBytes(std::uint8_t code, bool& line_drawing) const;
+  [[nodiscard]] bool line_drawing() const { return line_drawing_; }
 
   void ShowCursor(std::string& out, bool visible);
   void SetCursorShape(std::string& out, bool block);
