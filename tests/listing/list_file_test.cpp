@@ -60,16 +60,17 @@ TEST_F(ListFileTest, AMarkInTheLast128BytesIsReplacedByTheNewLine) {
   EXPECT_EQ(files.Text("QUENTO.LST"), "kept\r\nnext\r\n");
 }
 
+// (A file that does not end a line gets its line end before the new line.)
 TEST_F(ListFileTest, AMarkBeforeTheLast128BytesStays) {
   const std::string old = "\x1A" + std::string(128, 'x');
   Put("QUENTO.LST", old);
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), old + "next\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"), old + "\r\nnext\r\n");
   // Exactly 128 bytes from the end is inside the window.
   Put("EDGE.LST", "y\x1A" + std::string(127, 'x'));
   list.ListName = "EDGE.LST";
   ASSERT_TRUE(list.WriteListLine("z"));
-  EXPECT_EQ(files.Text("EDGE.LST"), "yz\r\n");
+  EXPECT_EQ(files.Text("EDGE.LST"), "y\r\nz\r\n");
 }
 
 // Lines written in a run are never cut again, marks or not.
@@ -83,18 +84,28 @@ TEST_F(ListFileTest, AMarkWrittenInALineStaysForTheRestOfTheRun) {
             "cd\r\nnext\r\n");
 }
 
-// Before the first line the file is cut as often as its last 128 bytes hold
-// a mark: here at 171, then at 50.
-TEST_F(ListFileTest, MarksAreCutUntilTheLast128BytesHoldNone) {
-  Put("QUENTO.LST",
-      std::string(50, 'A') + "\x1A" + std::string(120, 'B') + "\x1A" + std::string(10, 'C'));
+// Before the first line the file is cut once, at the first mark of its last
+// 128 bytes (here at 171; the mark at 50 lies before them and stays), and
+// only the mark and what follows it go: a long run of marks loses only the
+// bytes from the first mark in the window on.
+TEST_F(ListFileTest, TheFileIsCutOnceAtTheFirstMarkOfItsLast128Bytes) {
+  const std::string kept = std::string(50, 'A') + "\x1A" + std::string(120, 'B');
+  Put("QUENTO.LST", kept + "\x1A" + std::string(10, 'C'));
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), std::string(50, 'A') + "next\r\n");
-  // A long run of marks (longer than a read of the tail) goes as a whole.
+  EXPECT_EQ(files.Text("QUENTO.LST"), kept + "\r\nnext\r\n");
   Put("MANY.LST", "X" + std::string(100000, '\x1A'));
   list.ListName = "MANY.LST";
   ASSERT_TRUE(list.WriteListLine("y"));
-  EXPECT_EQ(files.Text("MANY.LST"), "Xy\r\n");
+  EXPECT_EQ(files.Text("MANY.LST"), "X" + std::string(100000 - 128, '\x1A') + "\r\ny\r\n");
+  // A text of a million bytes with marks all through loses only its tail.
+  std::string text;
+  while (text.size() < 1000000)
+    text += "line of text\x1A\r\n";
+  Put("TEXT.LST", text);
+  list.ListName = "TEXT.LST";
+  ASSERT_TRUE(list.WriteListLine("z"));
+  const std::size_t mark = text.find('\x1A', text.size() - 128);
+  EXPECT_EQ(files.Text("TEXT.LST"), text.substr(0, mark) + "\r\nz\r\n");
 }
 
 // A failed line is taken back to the file's end as it stood before that
@@ -120,12 +131,13 @@ TEST_F(ListFileTest, AFileThatBeginsWithAZipSignatureIsNeverWritten) {
     EXPECT_FALSE(list.WriteListLine("again")) << signature;
     EXPECT_EQ(files.Text("A.ZIP"), archive) << signature;
   }
-  // Other beginnings are list files like any other.
+  // Other beginnings are list files like any other (that do not end a line).
   for (const char* start : {"PK\x01\x02", "PK\x03", "PK"}) {
+    list.Close();  // each a run of its own
     Put("B.LST", start);
     list.ListName = "B.LST";
     ASSERT_TRUE(list.WriteListLine("x")) << start;
-    EXPECT_EQ(files.Text("B.LST"), std::string(start) + "x\r\n");
+    EXPECT_EQ(files.Text("B.LST"), std::string(start) + "\r\nx\r\n");
   }
 }
 
@@ -136,10 +148,10 @@ TEST_F(ListFileTest, AFileReopenedAfterAFailedLineIsNotCutAgain) {
   files.space_left = -1;
   ASSERT_TRUE(list.WriteListLine("b"));
   EXPECT_EQ(files.Text("QUENTO.LST"), "a\x1A\r\nb\r\n");
-  // A new run cuts again.
+  // A new run cuts again (and ends the line the cut left open).
   list.Close();
   ASSERT_TRUE(list.WriteListLine("c"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), "ac\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"), "a\r\nc\r\n");
 }
 
 // On the host: a write that the file size limit stops part-way is taken back
