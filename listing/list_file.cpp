@@ -81,7 +81,7 @@ std::optional<std::string_view> ListFile::EndLine(char* line, std::size_t length
 }
 
 bool ListFile::Flush() {
-  if (WriteHeldBack()) return true;
+  if (!failure_unreported_ && WriteHeldBack()) return true;
   failure_unreported_ = true;
   return false;
 }
@@ -92,8 +92,7 @@ bool ListFile::WriteHeldBack() {
   const std::size_t count = held_.load();
   if (count == 0) return true;
   writing_.store(true);
-  const bool written =
-      file_->Append(std::as_bytes(std::span<const char>(buffer_.get(), count)));
+  const bool written = file_->Append(std::as_bytes(std::span<const char>(buffer_.get(), count)));
   held_.store(0);
   writing_.store(false);
   if (AfterWrite != nullptr) AfterWrite();
@@ -134,7 +133,7 @@ bool ListFile::Open(std::string_view name) {
   if (!file_->TryLock()) {
     if (OnLockWait) OnLockWait(name);
     if (!file_->Lock()) {
-      file_.reset();
+      Drop();
       return false;
     }
   }

@@ -145,23 +145,23 @@ Text IntToField(std::int64_t value, std::uint8_t width) {
 
 CountedText<9> DosDateText(DosDateTime stamp) {
   std::array<char, 64> text;  // NOLINT: only the characters written are used
-  return std::string_view(text.data(), static_cast<std::size_t>(PutDate(text.data(), stamp) -
-                                                                text.data()));
+  return std::string_view(text.data(),
+                          static_cast<std::size_t>(PutDate(text.data(), stamp) - text.data()));
 }
 
 CountedText<5> DosTimeText(DosDateTime stamp) {
   std::array<char, 64> text;  // NOLINT: only the characters written are used
-  return std::string_view(text.data(), static_cast<std::size_t>(PutTime(text.data(), stamp) -
-                                                                text.data()));
+  return std::string_view(text.data(),
+                          static_cast<std::size_t>(PutTime(text.data(), stamp) - text.data()));
 }
 
 std::size_t FormatMemberLine(std::span<char, MaxListLine> out, std::string_view name_column,
                              std::uint64_t uncompressed, std::uint64_t compressed,
                              std::string_view method_text, DosDateTime stamp) {
   if (name_column.size() + method_text.size() + kFieldsRoom <= out.size()) {
-    return static_cast<std::size_t>(PutMemberLine(out.data(), name_column, uncompressed,
-                                                  compressed, method_text, stamp) -
-                                    out.data());
+    return static_cast<std::size_t>(
+        PutMemberLine(out.data(), name_column, uncompressed, compressed, method_text, stamp) -
+        out.data());
   }
   // Fields too wide for the line: built whole, then cut.
   std::array<char, 2 * MaxListLine + kFieldsRoom> wide;  // NOLINT: only what is written is used

@@ -41,9 +41,9 @@ namespace quento {
 // The member line put at the start of out, cut to its size as MemberLine
 // is; its length.
 [[nodiscard]] std::size_t FormatMemberLine(std::span<char, MaxListLine> out,
-                                           std::string_view name_column,
-                                           std::uint64_t uncompressed, std::uint64_t compressed,
-                                           std::string_view method_text, DosDateTime stamp);
+                                           std::string_view name_column, std::uint64_t uncompressed,
+                                           std::uint64_t compressed, std::string_view method_text,
+                                           DosDateTime stamp);
 
 // The member line, built once, straight into the list file's outgoing bytes;
 // the line as written (see ListFile::WriteBuiltLine), or nothing on failure.
