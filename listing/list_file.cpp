@@ -62,7 +62,9 @@ bool ListFile::WriteListLine(std::string_view text) {
 char* ListFile::LineRoom() {
   if (std::exchange(failure_unreported_, false)) return nullptr;
   const std::string_view name = FileName();
-  if (!file_ || open_name_ != name) {
+  // The name is compared only when one was typed: QUENTO.LST is the usual case.
+  const bool same = ListName.empty() ? open_default_ : !open_default_ && open_name_ == name;
+  if (!file_ || !same) {
     if (file_ && !WriteHeldBack()) return nullptr;
     Drop();
     if (!Open(name)) return nullptr;
@@ -104,6 +106,7 @@ void ListFile::Close() {
   if (file_) (void)WriteHeldBack();
   Drop();
   open_name_.clear();
+  open_default_ = false;
   cut_done_ = false;
   failure_unreported_ = false;
 }
@@ -147,6 +150,7 @@ bool ListFile::Open(std::string_view name) {
     cut_done_ = true;
   }
   open_name_ = name;
+  open_default_ = ListName.empty();
   published_.store(file_.get());
   return true;
 }

@@ -117,6 +117,7 @@ class ListFile {
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<OutputFile> file_;
   CountedText<36> open_name_;
+  bool open_default_ = false;  // open_name_ is QUENTO.LST, for an empty ListName
   // The file whose mark this run has cut already: reopened after a failed
   // line, it is not cut again.
   CountedText<36> cut_name_;

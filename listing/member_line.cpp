@@ -24,40 +24,62 @@ constexpr std::array<char, 200> kPairs = [] {
   return pairs;
 }();
 
-// The decimal digits of value, at the end of digits; where they begin.
-char* Digits(std::array<char, 20>& digits, std::uint64_t value) {
-  char* at = digits.data() + digits.size();
+// The decimal digits of value, ending at end; where they begin.
+char* PutDigitsBefore(char* end, std::uint64_t value) {
   while (value >= 100) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
+    end -= 2;
+    std::memcpy(end, &kPairs[2 * static_cast<std::size_t>(value % 100)], 2);
     value /= 100;
-    *--at = kPairs[pair + 1];
-    *--at = kPairs[pair];
   }
   if (value >= 10) {
-    *--at = kPairs[2 * value + 1];
-    *--at = kPairs[2 * value];
+    end -= 2;
+    std::memcpy(end, &kPairs[2 * static_cast<std::size_t>(value)], 2);
   } else {
-    *--at = static_cast<char>('0' + value);
+    *--end = static_cast<char>('0' + value);
   }
-  return at;
+  return end;
 }
 
-// value in decimal with blanks in front up to width characters, never cut.
-char* PutField(char* out, std::uint64_t value, std::size_t width) {
+// value in decimal, all its digits.
+char* PutNumber(char* out, std::uint64_t value) {
   std::array<char, 20> digits;  // NOLINT: only the digits written are used
-  const char* first = Digits(digits, value);
-  const auto count = static_cast<std::size_t>(digits.data() + digits.size() - first);
-  if (count < width) {
-    std::memset(out, ' ', width - count);
-    out += width - count;
-  }
+  char* end = digits.data() + digits.size();
+  const char* first = PutDigitsBefore(end, value);
+  const auto count = static_cast<std::size_t>(end - first);
   std::memcpy(out, first, count);
   return out + count;
 }
 
+// value in decimal with blanks in front up to Width characters, never cut.
+template <std::size_t Width>
+char* PutField(char* out, std::uint64_t value) {
+  static_assert(Width >= 1 && Width <= 8);
+  constexpr std::uint64_t kFits = [] {
+    std::uint64_t limit = 1;
+    for (std::size_t i = 0; i < Width; ++i)
+      limit *= 10;
+    return limit;
+  }();
+  if (value >= kFits) {
+    std::array<char, 20> digits;  // NOLINT: only the digits written are used
+    char* end = digits.data() + digits.size();
+    const char* first = PutDigitsBefore(end, value);
+    const auto count = static_cast<std::size_t>(end - first);
+    if (count < Width) {
+      std::memset(out, ' ', Width - count);
+      out += Width - count;
+    }
+    std::memcpy(out, first, count);
+    return out + count;
+  }
+  std::memcpy(out, "        ", Width);
+  (void)PutDigitsBefore(out + Width, value);
+  return out + Width;
+}
+
 // A number below 10 gets a "0" in front.
 char* PutTwoDigits(char* out, unsigned value) {
-  if (value >= 100) return PutField(out, value, 0);
+  if (value >= 100) return PutNumber(out, value);
   std::memcpy(out, &kPairs[2 * value], 2);
   return out + 2;
 }
@@ -76,6 +98,13 @@ char* PutTime(char* out, DosDateTime stamp) {
   return PutTwoDigits(out, stamp.minute());
 }
 
+// RealToText(value, 0) for 0 <= value < 1e11: the whole number, rounded half
+// away from zero (as std::round; value less its whole part is exact there).
+std::uint64_t RoundedWhole(double value) {
+  const auto whole = static_cast<std::uint64_t>(value);
+  return whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
+
 // The compression percentage, 3 characters and "% ": "100% " for an empty
 // member, otherwise compressed / uncompressed x 100 rounded, cut to 3.
 char* PutPercentage(char* out, std::uint64_t uncompressed, std::uint64_t compressed) {
@@ -84,24 +113,32 @@ char* PutPercentage(char* out, std::uint64_t uncompressed, std::uint64_t compres
     return out + 5;
   }
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed) * 100;
-  if (ratio < 1e11) {
-    // RealToText(ratio, 0); below 1e11 that is the rounded whole number
-    // (std::round rounds half away from zero), made here without a Text.
-    const auto whole = static_cast<std::uint64_t>(std::round(ratio));
-    if (whole < 1000) {
-      out = PutField(out, whole, 3);
-    } else {
-      // A longer text keeps its first three characters.
-      std::array<char, 20> digits;  // NOLINT: only the digits written are used
-      std::memcpy(out, Digits(digits, whole), 3);
-      out += 3;
-    }
+  if (ratio < 1000) {
+    out = PutField<3>(out, RoundedWhole(ratio));
   } else {
-    std::memcpy(out, RealToText(ratio, 0).data(), 3);
+    // A longer text keeps its first three characters.
+    std::array<char, 24> digits;  // NOLINT: only the digits written are used
+    if (ratio < 1e11) {
+      (void)PutNumber(digits.data(), RoundedWhole(ratio));
+    } else {
+      std::memcpy(digits.data(), RealToText(ratio, 0).data(), 3);
+    }
+    std::memcpy(out, digits.data(), 3);
     out += 3;
   }
   std::memcpy(out, "% ", 2);
   return out + 2;
+}
+
+// Copies text; the usual widths as fixed ones, which compile to a store or two.
+template <std::size_t Usual>
+char* PutText(char* out, std::string_view text) {
+  if (text.size() == Usual) {
+    std::memcpy(out, text.data(), Usual);
+  } else {
+    std::memcpy(out, text.data(), text.size());
+  }
+  return out + text.size();
 }
 
 // Room for everything but the name and the method: blanks, two sizes of up
@@ -111,16 +148,14 @@ constexpr std::size_t kFieldsRoom = 1 + 20 + 1 + 20 + 1 + 5 + 1 + 9 + 1 + 5;
 // Pre: out has room for name, method text and kFieldsRoom.
 char* PutMemberLine(char* out, std::string_view name_column, std::uint64_t uncompressed,
                     std::uint64_t compressed, std::string_view method_text, DosDateTime stamp) {
-  std::memcpy(out, name_column.data(), name_column.size());
-  out += name_column.size();
+  out = PutText<12>(out, name_column);
   *out++ = ' ';
-  out = PutField(out, uncompressed, 8);
+  out = PutField<8>(out, uncompressed);
   *out++ = ' ';
-  out = PutField(out, compressed, 8);
+  out = PutField<8>(out, compressed);
   *out++ = ' ';
   out = PutPercentage(out, uncompressed, compressed);
-  std::memcpy(out, method_text.data(), method_text.size());
-  out += method_text.size();
+  out = PutText<9>(out, method_text);
   *out++ = ' ';
   out = PutDate(out, stamp);
   *out++ = ' ';
@@ -131,8 +166,8 @@ char* PutMemberLine(char* out, std::string_view name_column, std::uint64_t uncom
 
 CountedText<20> SizeText(std::uint64_t size) {
   std::array<char, 20> digits;  // NOLINT: only the digits written are used
-  const char* first = Digits(digits, size);
-  return std::string_view(first, static_cast<std::size_t>(digits.data() + digits.size() - first));
+  return std::string_view(digits.data(),
+                          static_cast<std::size_t>(PutNumber(digits.data(), size) - digits.data()));
 }
 
 Text IntToField(std::int64_t value, std::uint8_t width) {
