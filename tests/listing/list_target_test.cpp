@@ -179,8 +179,10 @@ TEST_F(ListOutputTest, TwoRunsOnOneFileTakeTurns) {
     EXPECT_TRUE(second.Flush());
     second.Close();
   });
-  while (!waiting)
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!waiting && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(waiting) << "the second run did not wait";
   ASSERT_TRUE(first.WriteListLine("first 2"));
   ASSERT_TRUE(first.Flush());
   first.Close();
