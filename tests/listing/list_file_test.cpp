@@ -266,7 +266,8 @@ TEST_F(ListFileTest, TheFirstLineOfARunStartsALineOfItsOwn) {
   };
   for (const Case& c : cases) {
     list.Close();
-    Put("QUENTO.LST", c.before);
+    files.files["QUENTO.LST"].clear();
+    if (!c.before.empty()) Put("QUENTO.LST", c.before);
     ASSERT_TRUE(list.WriteListLine("new")) << c.before;
     EXPECT_EQ(files.Text("QUENTO.LST"), c.after) << c.before;
   }

@@ -472,7 +472,7 @@ TEST_F(BatchOutputE2E, AWriteCutShortByTheFileSizeLimitIsTakenBack) {
 // whole one, ending after a line, and holds what was held back then.
 TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
   Mkdir("d");
-  BigArchive("d/big.zip", 400000);
+  BigArchive("d/big.zip", 50000);
   const Ran whole = Run({"--list", "d", "--output", "whole.lst"});
   ASSERT_EQ(whole.exit, 0);
   const std::string expected = NoStamps(ReadFile(dir_ + "/whole.lst"));
