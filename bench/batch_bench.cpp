@@ -44,7 +44,7 @@ void Compare(const Setup& setup, const char* title, const std::string& dir,
   std::vector<Tool> tools = {
       {"quento --list", Quento(QUENTO_BINARY, dir, out + "quento.lst")},
       {"plain loop (floor)", "exec " PLAIN_LOOP " -o '" + out + "floor.lst' '" + dir + "'"},
-      {"unzip -l", "exec unzip -l " + archives + " > '" + out + "unzip.txt'"},
+      {"unzip -l", "exec unzip -l " + archives + " > '" + out + "unzip.txt' 2>/dev/null"},
   };
   if (python) {
     tools.push_back({"python zipfile, one process",
