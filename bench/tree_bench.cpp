@@ -3,7 +3,9 @@
 // process and one `unzip -l` per directory, every tool writing its listing
 // to a file; each tool's line gives its median time, its median peak memory
 // and the medians of its ratios, round by round, to the floor and to
-// Python. Then the stats that opening one archive costs, counted by strace.
+// Python. Then the stats that opening one archive costs, counted by strace
+// (the list file is written 64 KiB at a time, so no write stands between
+// a directory's searches and its first archive: that one is counted apart).
 //
 //   build/bench/tree_bench [directories] [rounds] [folder]
 //
@@ -34,23 +36,39 @@ bool OpensArchive(const std::string& line) {
          (line.compare(quote - 4, 4, ".zip") == 0 || line.compare(quote - 4, 4, ".ZIP") == 0);
 }
 
-// The stats that opening one archive costs: those since the last other
-// system call before the archive's openat, and the fstat right after it;
-// the mean over all archives.
-double StatsPerArchive(const std::string& root, const std::string& out) {
+// The stats that opening an archive costs: those since the last other
+// system call before the archive's openat (the close of the archive before
+// it), and the fstat right after it; the mean over the archives that follow
+// another of their directory. The first archive of a directory is counted
+// apart: it also pays for the directory's searches.
+struct StatCounts {
+  double per_archive = -1;
+  double per_directory = -1;
+};
+
+std::string DirectoryOf(const std::string& line) {
+  const std::size_t quote = line.find('"');
+  const std::size_t slash = line.rfind('/', line.find("\", "));
+  return quote == std::string::npos || slash == std::string::npos
+             ? std::string()
+             : line.substr(quote + 1, slash - quote - 1);
+}
+
+StatCounts StatsPerArchive(const std::string& root, const std::string& out) {
   const std::string trace = out + ".trace";
   const std::string command = "rm -f " + out + " && strace -qq -e trace=%file,%desc -o " + trace +
                               " " QUENTO_BINARY " --list -r " + root + " --output " + out +
                               " 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return -1;
+  if (std::system(command.c_str()) != 0) return {};
   std::ifstream in(trace);
-  std::string line;
-  long stats = 0, pending = 0, opens = 0;
+  std::string line, directory;
+  long stats[2] = {0, 0}, opens[2] = {0, 0}, pending = 0;
+  int kind = 0;  // 0: follows an archive of its directory; 1: the first of one
   bool after_open = false;
   while (std::getline(in, line)) {
     if (IsStat(line)) {
       if (after_open)
-        ++stats;
+        ++stats[kind];
       else
         ++pending;
       after_open = false;
@@ -58,13 +76,19 @@ double StatsPerArchive(const std::string& root, const std::string& out) {
     }
     after_open = OpensArchive(line);
     if (after_open) {
-      stats += pending;
-      ++opens;
+      const std::string opened = DirectoryOf(line);
+      kind = opened == directory ? 0 : 1;
+      directory = opened;
+      stats[kind] += pending;
+      ++opens[kind];
     }
     pending = 0;
   }
   std::remove(trace.c_str());
-  return opens == 0 ? -1 : static_cast<double>(stats) / static_cast<double>(opens);
+  const auto mean = [](long a, long b) {
+    return b == 0 ? -1 : static_cast<double>(a) / static_cast<double>(b);
+  };
+  return {mean(stats[0], opens[0]), mean(stats[1], opens[1])};
 }
 
 }  // namespace
@@ -94,7 +118,7 @@ int main(int argc, char** argv) {
        quento::bench::PythonListCommand(lister, out + "python.txt", true, "'" + root + "'")},
       {"find -type d -exec unzip -l",
        "exec find '" + root + "' -mindepth 1 -type d -exec unzip -l '{}/*.ZIP' ';' > '" + out +
-           "unzip.txt'"},
+           "unzip.txt' 2>/dev/null"},
   };
   if (const char* before = std::getenv("QUENTO_BEFORE")) {
     tools.push_back({"quento --list -r (QUENTO_BEFORE)", quento(before, out + "before.lst")});
@@ -105,8 +129,11 @@ int main(int argc, char** argv) {
   runs.Print(1, 2);
   std::printf("  goal: quento / python zipfile <= 0.3\n");
   if (std::system("command -v strace >/dev/null") == 0) {
-    std::printf("stats to open an archive (strace): %.2f (goal <= 2)\n",
-                StatsPerArchive(root, out + "trace.lst"));
+    const StatCounts counts = StatsPerArchive(root, out + "trace.lst");
+    std::printf(
+        "stats to open an archive (strace): %.2f (goal <= 2); to open the first of a "
+        "directory, with the directory's searches: %.2f\n",
+        counts.per_archive, counts.per_directory);
   }
   std::printf("reproduce: build/bench/tree_bench %d %d %s\n", directories, rounds, base.c_str());
   (void)std::system(("rm -rf '" + work + "'").c_str());

@@ -63,25 +63,29 @@ std::unique_ptr<OutputFile> ListTarget::OpenAppend(std::string_view path) {
 
 void ListTarget::NoteListFile(const std::optional<std::string>& host_path) {
   struct stat file {};
+  if (!host_path || ::stat(host_path->c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
+  list_file_linked_ = file.st_nlink > 1;
+  if (list_file_ && list_file_->device == file.st_dev && list_file_->inode == file.st_ino) return;
   struct stat directory {};
-  if (!host_path || ::stat(host_path->c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
-      ::stat(ParentOf(*host_path).c_str(), &directory) != 0) {
-    return;
-  }
+  if (::stat(ParentOf(*host_path).c_str(), &directory) != 0) return;
   list_file_ = Identity{file.st_dev, file.st_ino};
   list_directory_ = Identity{directory.st_dev, directory.st_ino};
-  list_file_linked_ = file.st_nlink > 1;
+  checked_directory_.clear();
 }
 
 bool ListTarget::FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) {
   const std::size_t slash = path.rfind('\\');
   search_directory_ = path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
-  search_may_meet_list_file_ = false;
-  if (list_file_) {
+  if (!list_file_) {
+    search_may_meet_list_file_ = false;
+  } else if (list_file_linked_) {
+    search_may_meet_list_file_ = true;
+  } else if (search_directory_ != checked_directory_) {
+    // Asked once for the two searches of a directory run.
     const auto check = view_.CheckDirectory(search_directory_);
     search_may_meet_list_file_ =
-        list_file_linked_ ||
-        (check && check->device == list_directory_.device && check->inode == list_directory_.inode);
+        check && check->device == list_directory_.device && check->inode == list_directory_.inode;
+    checked_directory_ = search_directory_;
   }
   return view_.FindFirst(path, attr, record) && PassListFile(record);
 }

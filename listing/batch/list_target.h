@@ -58,6 +58,7 @@ class ListTarget final : public DosFileSystem {
   Identity list_directory_;
   bool list_file_linked_ = false;  // more than one link
   std::string search_directory_;   // of the search under way, ending in '\'
+  std::string checked_directory_;  // the directory search_may_meet_list_file_ is for
   bool search_may_meet_list_file_ = false;
 };
 
