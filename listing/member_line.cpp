@@ -113,13 +113,14 @@ char* PutPercentage(char* out, std::uint64_t uncompressed, std::uint64_t compres
     return out + 5;
   }
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed) * 100;
-  if (ratio < 1000) {
-    out = PutField<3>(out, RoundedWhole(ratio));
+  const std::uint64_t whole = ratio < 1e11 ? RoundedWhole(ratio) : 0;
+  if (ratio < 1e11 && whole < 1000) {
+    out = PutField<3>(out, whole);
   } else {
     // A longer text keeps its first three characters.
     std::array<char, 24> digits;  // NOLINT: only the digits written are used
     if (ratio < 1e11) {
-      (void)PutNumber(digits.data(), RoundedWhole(ratio));
+      (void)PutNumber(digits.data(), whole);
     } else {
       std::memcpy(digits.data(), RealToText(ratio, 0).data(), 3);
     }

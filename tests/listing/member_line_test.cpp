@@ -96,30 +96,39 @@ TEST(MemberLine, PercentagesAsRealToTextRoundsThem) {
     const Text digits = RealToText(static_cast<double>(c) / static_cast<double>(u) * 100, 0);
     return std::string(PadLeft(digits.view().substr(0, 3), 3, ' ').view());
   };
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {{200, 1},
-                                                                {8, 1},
-                                                                {2000, 1},
-                                                                {400, 2},
-                                                                {16, 3},
-                                                                {3, 1},
-                                                                {3, 2},
-                                                                {7, 5},
-                                                                {1, 0},
-                                                                {1, 1},
-                                                                {1, 10},
-                                                                {1, 1000},
-                                                                {1, 123456789},
-                                                                {1, 0xFFFFFFFFFFFFFFFFull},
-                                                                {3, 0xFFFFFFFFull},
-                                                                {0, 5},
-                                                                {0xFFFFFFFFFFFFFFFFull, 1},
-                                                                {1000000007, 999999999}};
+  // (uncompressed, compressed): halves, the edges of three digits, huge values.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+      {200, 1},
+      {8, 1},
+      {2000, 1},
+      {400, 2},
+      {16, 3},
+      {3, 1},
+      {3, 2},
+      {7, 5},
+      {1, 0},
+      {1, 1},
+      {1, 10},
+      {1, 1000},
+      {1, 123456789},
+      {3, 0xFFFFFFFFull},
+      {0, 5},
+      {2000, 19999},
+      {20000, 199999},
+      {2, 19},
+      {200, 1999},
+      {1, 9},
+      {1, 99},
+      {1000000007, 999999999},
+      {1, 0xFFFFFFFFFFFFFFFFull},
+      {0xFFFFFFFFFFFFFFFFull, 1},
+  };
   std::uint64_t seed = 12345;
   for (int i = 0; i < 20000; ++i) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     const std::uint64_t u = (seed >> 33) % (i % 2 ? 1000 : 0xFFFFFFFFull) + 1;
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    const std::uint64_t c = (seed >> 33) % (3 * u);
+    const std::uint64_t c = (seed >> 33) % (i % 3 ? 3 * u : 20 * u);
     cases.emplace_back(u, c);
   }
   for (const auto& [u, c] : cases) {
