@@ -468,42 +468,49 @@ TEST_F(BatchOutputE2E, AWriteCutShortByTheFileSizeLimitIsTakenBack) {
 
 // SIGTERM while lines are held back: they reach the file whole before the
 // program ends by the signal. The run is stopped at some point of its work
-// (after its first write), then ended; the list is then a prefix of the
-// whole one, ending after a line, and holds what was held back then.
+// after its first writes, then ended; the list is then a prefix of the
+// whole one, ending after a line, and holds what was held back then. A stop
+// that falls right behind a write (nothing held back) or after the run's
+// end proves nothing: the run is then made again, a little later.
 TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
   Mkdir("d");
   BigArchive("d/big.zip", 50000);
   const Ran whole = Run({"--list", "d", "--output", "whole.lst"});
   ASSERT_EQ(whole.exit, 0);
   const std::string expected = NoStamps(ReadFile(dir_ + "/whole.lst"));
-
   const std::string path = dir_ + "/cut.lst";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir_.c_str()) != 0) _exit(127);
-    execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "cut.lst",
-          static_cast<char*>(nullptr));
-    _exit(127);
+  bool held_back_written = false;
+  for (int attempt = 1; attempt <= 8 && !held_back_written; ++attempt) {
+    std::remove(path.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "cut.lst",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    struct stat st {};
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while ((stat(path.c_str(), &st) != 0 || st.st_size < 70000) &&
+           std::chrono::steady_clock::now() < give_up) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300 * attempt));
+    kill(pid, SIGSTOP);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    const auto stopped_at = static_cast<std::size_t>(st.st_size);
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (!WIFSIGNALED(status)) continue;  // done before the stop
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string cut = NoStamps(ReadFile(path));
+    EXPECT_TRUE(cut.ends_with("\r\n"));
+    EXPECT_EQ(expected.substr(0, cut.size()), cut);
+    EXPECT_LT(cut.size(), expected.size());
+    held_back_written = ReadFile(path).size() > stopped_at;
   }
-  struct stat st {};
-  const auto give_up = std::chrono::steady_clock::now() + 20s;
-  while ((stat(path.c_str(), &st) != 0 || st.st_size < 70000) &&
-         std::chrono::steady_clock::now() < give_up) {
-  }
-  kill(pid, SIGSTOP);
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  const auto stopped_at = static_cast<std::size_t>(st.st_size);
-  kill(pid, SIGTERM);
-  kill(pid, SIGCONT);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-      << "the run ended before the signal: " << status;
-  const std::string cut = NoStamps(ReadFile(path));
-  EXPECT_TRUE(cut.ends_with("\r\n"));
-  EXPECT_EQ(expected.substr(0, cut.size()), cut);
-  EXPECT_LT(cut.size(), expected.size());
-  EXPECT_GT(ReadFile(path).size(), stopped_at) << "the lines held back at the stop";
+  EXPECT_TRUE(held_back_written) << "no run ended by the signal with lines held back";
 }
 
 // SIGTERM while a write waits for a slow reader of a FIFO: the write goes
