@@ -1,17 +1,17 @@
 // The interactive listing of a large archive in a pseudo-terminal against
-// the batch listing of the same directory (one write a line, as the
-// interactive program writes), in the same run: the median of paired runs
-// of each, and their ratio. With a program given, that program
-// is measured instead of this build's (an older build, say). With --once,
-// one interactive listing of DIR's only archive by PROGRAM, for an outside
-// timer.
+// the batch listing of the same directory with --sync (one write a line, as
+// the interactive program writes), in the same run: the medians of the times
+// and of the rounds' ratios; the batch listing without --sync is shown
+// beside them. With a program given, that program is measured instead of
+// this build's (an older build, say; one without --sync is timed without
+// it). With --once, one interactive listing of DIR's only archive by
+// PROGRAM, for an outside timer.
 //
-//   build/bench/interactive_bench [members] [program]
+//   build/bench/interactive_bench [members] [rounds] [program]
 //   build/bench/interactive_bench --once PROGRAM DIR
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/paired_runs.h"
 #include "tests/e2e/pty_harness.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using quento::bench::Median;
 
 namespace {
-
-constexpr int kRuns = 5;
 
 // Seconds from accepting the list name to the closing question.
 double Interactive(const std::string& program, const std::string& dir) {
@@ -46,24 +46,21 @@ double Interactive(const std::string& program, const std::string& dir) {
   return seconds;
 }
 
-// The batch listing writes one line at a time as the interactive program
-// does: with --sync where the program has it (exit code 2 where it does not).
-double Batch(const std::string& program, const std::string& dir, bool& sync) {
+// The batch listing; with sync, one write a line where the program has
+// --sync (a wrong command line, exit code 2, where it does not: sync is
+// then cleared and the run made without it).
+double Batch(const std::string& program, const std::string& dir, bool* sync) {
   const auto start = Clock::now();
+  const bool with_sync = sync != nullptr && *sync;
   const std::string command = "cd '" + dir + "' && rm -f QUENTO.LST && '" + program +
-                              "' --list . " + (sync ? "--sync " : "") + "2>/dev/null";
+                              "' --list . " + (with_sync ? "--sync " : "") + "2>/dev/null";
   const int status = std::system(command.c_str());
-  if (sync && WIFEXITED(status) && WEXITSTATUS(status) == 2) {
-    sync = false;
+  if (with_sync && WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+    *sync = false;
     return Batch(program, dir, sync);
   }
   if (status != 0) std::exit(1);
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -74,7 +71,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int members = argc > 1 ? std::atoi(argv[1]) : 200000;
-  const std::string program = argc > 2 ? argv[2] : QUENTO_BINARY;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string program = argc > 3 ? argv[3] : QUENTO_BINARY;
   char pattern[] = "/tmp/qbXXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::string dir = pattern;
@@ -83,19 +81,22 @@ int main(int argc, char** argv) {
                            "for i in range(" +
                            std::to_string(members) + ")]\"";
   if (std::system(make.c_str()) != 0) return 1;
-  std::vector<double> interactive, batch, ratio;
+  std::vector<double> interactive, synced, buffered, ratios;
   bool sync = true;
-  for (int i = 0; i < kRuns; ++i) {
+  (void)Interactive(program, dir);  // warms the page cache
+  for (int i = 0; i < rounds; ++i) {
     interactive.push_back(Interactive(program, dir));
-    batch.push_back(Batch(program, dir, sync));
-    ratio.push_back(interactive.back() / batch.back());
+    synced.push_back(Batch(program, dir, &sync));
+    buffered.push_back(Batch(program, dir, nullptr));
+    ratios.push_back(interactive.back() / synced.back());
   }
   std::printf(
-      "listing %d members (median of %d paired runs): interactive in a pty %.3f s, batch%s %.3f "
-      "s, ratio %.2f (goal <= 1.1)\n",
-      members, kRuns, Median(interactive), sync ? " --sync" : "", Median(batch), Median(ratio));
-  std::printf("reproduce: build/bench/interactive_bench %d%s%s\n", members, argc > 2 ? " " : "",
-              argc > 2 ? argv[2] : "");
+      "listing %d members (medians of %d rounds): interactive in a pty %.3f s, batch%s %.3f s, "
+      "ratio %.2f (goal <= 1.1); batch %.3f s\n",
+      members, rounds, Median(interactive), sync ? " --sync" : "", Median(synced), Median(ratios),
+      Median(buffered));
+  std::printf("reproduce: build/bench/interactive_bench %d %d%s%s\n", members, rounds,
+              argc > 3 ? " " : "", argc > 3 ? argv[3] : "");
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;
 }

@@ -1,73 +1,27 @@
-// `quento --list -r` over a tree of 500 directories of 10 archives of 10
-// members each, against find and unzip -l of the same archives, in the same
-// run; and the stats that opening one archive costs, counted by strace.
+// `quento --list -r` over a tree of 5,000 directories of 10 archives of 10
+// members each, against the plain loop (the floor), Python's zipfile in one
+// process and one `unzip -l` per directory, every tool writing its listing
+// to a file; each tool's line gives its median time, its median peak memory
+// and the medians of its ratios, round by round, to the floor and to
+// Python. Then the stats that opening one archive costs, counted by strace
+// (the list file is written 64 KiB at a time, so no write stands between
+// a directory's searches and its first archive: that one is counted apart).
 //
-//   build/bench/tree_bench [folder]
+//   build/bench/tree_bench [directories] [rounds] [folder]
 //
-// The tree is made in a new directory under folder (default $TMPDIR or /tmp).
-// Three find commands are timed:
-//   find ROOT -name '*.zip' -exec unzip -l {} +
-//       unzip takes every name after the first as a member to look for, so
-//       this lists the first archive of each batch only (and none of its
-//       members): shown for reference, not a baseline;
-//   find ROOT -type d -exec unzip -l '{}/*.zip' ';'
-//       one unzip per directory, listing its archives: the baseline;
-//   find ROOT -name '*.zip' -exec unzip -l {} ';'
-//       one unzip per archive.
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// The tree is made (by Python's zipfile) in a new directory under folder
+// (default $TMPDIR or /tmp). With QUENTO_BEFORE naming another build of
+// quento, it is timed beside this one.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "bench/paired_runs.h"
+#include "bench/peer_tools.h"
 
 namespace {
-
-constexpr int kGroups = 20, kSubdirs = 24, kArchives = 10, kMembers = 10;
-constexpr int kDirectories = kGroups + kGroups * kSubdirs;  // 500
-
-double Seconds(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  // The find commands end non-zero where unzip complains; the time is what counts.
-  (void)std::system(command.c_str());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of five runs.
-double Best(const std::string& command) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i)
-    best = std::min(best, Seconds(command));
-  return best;
-}
-
-void MakeTree(const std::string& root) {
-  const std::string program =
-      "import zipfile,os\n"
-      "root='" +
-      root +
-      "'\n"
-      "dirs=[]\n"
-      "for g in range(" +
-      std::to_string(kGroups) +
-      "):\n"
-      "  dirs.append('%s/G%02d' % (root, g))\n"
-      "  dirs += ['%s/G%02d/S%02d' % (root, g, s) for s in range(" +
-      std::to_string(kSubdirs) +
-      ")]\n"
-      "for d in dirs:\n"
-      "  os.makedirs(d, exist_ok=True)\n"
-      "  for a in range(" +
-      std::to_string(kArchives) +
-      "):\n"
-      "    with zipfile.ZipFile('%s/a%02d.zip' % (d, a), 'w') as z:\n"
-      "      [z.writestr('M%d.TXT' % i, b'0123456789') for i in range(" +
-      std::to_string(kMembers) + ")]\n";
-  std::ofstream(root + ".py") << program;
-  if (std::system(("python3 '" + root + ".py'").c_str()) != 0) std::exit(1);
-}
 
 bool IsStat(const std::string& line) {
   for (const char* call : {"stat(", "lstat(", "fstat(", "newfstatat(", "statx("})
@@ -82,23 +36,39 @@ bool OpensArchive(const std::string& line) {
          (line.compare(quote - 4, 4, ".zip") == 0 || line.compare(quote - 4, 4, ".ZIP") == 0);
 }
 
-// The stats that opening one archive costs: those since the last other
-// system call (the list file's last write) before the archive's openat, and
-// the fstat right after it; the mean over all archives.
-double StatsPerArchive(const std::string& quento, const std::string& root, const std::string& out) {
+// The stats that opening an archive costs: those since the last other
+// system call before the archive's openat (the close of the archive before
+// it), and the fstat right after it; the mean over the archives that follow
+// another of their directory. The first archive of a directory is counted
+// apart: it also pays for the directory's searches.
+struct StatCounts {
+  double per_archive = -1;
+  double per_directory = -1;
+};
+
+std::string DirectoryOf(const std::string& line) {
+  const std::size_t quote = line.find('"');
+  const std::size_t slash = line.rfind('/', line.find("\", "));
+  return quote == std::string::npos || slash == std::string::npos
+             ? std::string()
+             : line.substr(quote + 1, slash - quote - 1);
+}
+
+StatCounts StatsPerArchive(const std::string& root, const std::string& out) {
   const std::string trace = out + ".trace";
   const std::string command = "rm -f " + out + " && strace -qq -e trace=%file,%desc -o " + trace +
-                              " " + quento + " --list -r " + root + " --output " + out +
+                              " " QUENTO_BINARY " --list -r " + root + " --output " + out +
                               " 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return -1;
+  if (std::system(command.c_str()) != 0) return {};
   std::ifstream in(trace);
-  std::string line;
-  long stats = 0, pending = 0, opens = 0;
+  std::string line, directory;
+  long stats[2] = {0, 0}, opens[2] = {0, 0}, pending = 0;
+  int kind = 0;  // 0: follows an archive of its directory; 1: the first of one
   bool after_open = false;
   while (std::getline(in, line)) {
     if (IsStat(line)) {
       if (after_open)
-        ++stats;
+        ++stats[kind];
       else
         ++pending;
       after_open = false;
@@ -106,55 +76,66 @@ double StatsPerArchive(const std::string& quento, const std::string& root, const
     }
     after_open = OpensArchive(line);
     if (after_open) {
-      stats += pending;
-      ++opens;
+      const std::string opened = DirectoryOf(line);
+      kind = opened == directory ? 0 : 1;
+      directory = opened;
+      stats[kind] += pending;
+      ++opens[kind];
     }
     pending = 0;
   }
   std::remove(trace.c_str());
-  return opens == 0 ? -1 : static_cast<double>(stats) / static_cast<double>(opens);
+  const auto mean = [](long a, long b) {
+    return b == 0 ? -1 : static_cast<double>(a) / static_cast<double>(b);
+  };
+  return {mean(stats[0], opens[0]), mean(stats[1], opens[1])};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int directories = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const char* tmpdir = std::getenv("TMPDIR");
-  const std::string base = argc > 1 ? argv[1] : (tmpdir ? tmpdir : "/tmp");
+  const std::string base = argc > 3 ? argv[3] : (tmpdir ? tmpdir : "/tmp");
   std::string pattern = base + "/quento-tree-XXXXXX";
   if (!mkdtemp(pattern.data())) return 1;
-  const std::string dir = pattern;
-  const std::string root = dir + "/tree";
-  MakeTree(root);
+  const std::string work = pattern, root = work + "/tree", out = work + "/out-";
+  const std::string lister = quento::bench::WritePythonLister(work);
+  quento::bench::MakeArchives(work, root, directories, 10);
   // Let the new archives reach the disk first, so that writeback does not
   // run during the measurement.
-  std::system("sync");
+  (void)std::system("sync");
 
-  const std::string quento = QUENTO_BINARY;
-  const std::string out = dir + "/OUT.LST";
-  const double ours = Best("rm -f " + out + " && " + quento + " --list -r " + root + " --output " +
-                           out + " 2>/dev/null");
-  const double per_directory =
-      Best("find " + root + " -type d -exec unzip -l '{}/*.zip' ';' >/dev/null 2>&1");
-  const double batched =
-      Best("find " + root + " -name '*.zip' -exec unzip -l {} + >/dev/null 2>&1");
-  const double per_archive =
-      Seconds("find " + root + " -name '*.zip' -exec unzip -l {} ';' >/dev/null 2>&1");
-
-  std::printf("%d directories of %d archives of %d members\n", kDirectories, kArchives, kMembers);
-  std::printf("quento --list -r                              %.3f s\n", ours);
-  std::printf("find -type d -exec unzip -l '{}/*.zip' ';'    %.3f s  ratio %.2f (goal <= 0.8)\n",
-              per_directory, ours / per_directory);
-  std::printf("find -name '*.zip' -exec unzip -l {} ';'      %.3f s  ratio %.2f\n", per_archive,
-              ours / per_archive);
-  std::printf(
-      "find -name '*.zip' -exec unzip -l {} +        %.3f s  ratio %.2f"
-      " (lists the first archive of each batch only)\n",
-      batched, ours / batched);
-  if (std::system("command -v strace >/dev/null") == 0) {
-    std::printf("stats to open an archive (strace): %.2f (goal <= 2)\n",
-                StatsPerArchive(quento, root, out));
+  const auto quento = [&](const std::string& binary, const std::string& list) {
+    return "rm -f '" + list + "' && exec " + binary + " --list -r '" + root + "' --output '" +
+           list + "'";
+  };
+  std::vector<quento::bench::Tool> tools = {
+      {"quento --list -r", quento(QUENTO_BINARY, out + "quento.lst")},
+      {"plain loop -r (floor)", "exec " PLAIN_LOOP " -r -o '" + out + "floor.lst' '" + root + "'"},
+      {"python zipfile, one process",
+       quento::bench::PythonListCommand(lister, out + "python.txt", true, "'" + root + "'")},
+      {"find -type d -exec unzip -l",
+       "exec find '" + root + "' -mindepth 1 -type d -exec unzip -l '{}/*.ZIP' ';' > '" + out +
+           "unzip.txt' 2>/dev/null"},
+  };
+  if (const char* before = std::getenv("QUENTO_BEFORE")) {
+    tools.push_back({"quento --list -r (QUENTO_BEFORE)", quento(before, out + "before.lst")});
   }
-  std::printf("reproduce: build/bench/tree_bench %s\n", base.c_str());
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::printf("%d directories of 10 archives of 10 members, --list -r\n", directories);
+  std::fflush(stdout);
+  const quento::bench::PairedRuns runs(tools, rounds);
+  runs.Print(1, 2);
+  std::printf("  goal: quento / python zipfile <= 0.3\n");
+  if (std::system("command -v strace >/dev/null") == 0) {
+    const StatCounts counts = StatsPerArchive(root, out + "trace.lst");
+    std::printf(
+        "stats to open an archive (strace): %.2f (goal <= 2); to open the first of a "
+        "directory, with the directory's searches: %.2f\n",
+        counts.per_archive, counts.per_directory);
+  }
+  std::printf("reproduce: build/bench/tree_bench %d %d %s\n", directories, rounds, base.c_str());
+  (void)std::system(("rm -rf '" + work + "'").c_str());
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "listing/command_line.h"
 
+#include "textfmt/utf8.h"
+
 namespace quento {
 namespace {
 
@@ -20,10 +22,19 @@ std::optional<std::string_view> OutputValue(std::string_view arg) {
 }  // namespace
 
 std::string EchoText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) c = '?';
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const Utf8Step step = DecodeUtf8(text);
+    const char32_t ch = step.ch;
+    const bool shown = step.result == Utf8Step::Result::Complete && ch >= 0x20 && ch != 0x7F &&
+                       (ch < 0x80 || ch > 0x9F);
+    if (shown) {
+      out.append(text.substr(0, step.length));
+    } else {
+      out += '?';
+    }
+    text.remove_prefix(step.length);
   }
   return out;
 }
@@ -56,6 +67,8 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
       list = true;
     } else if (arg == "--recursive" || arg == "-r") {
       line.recursive = true;
+    } else if (arg == "--sync") {
+      line.sync = true;
     } else if (arg == "--output") {
       if (i + 1 == arguments.size()) return Error("option --output needs a value");
       output = arguments[++i];
@@ -73,7 +86,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     if (!line.directories.empty()) {
       return Error("unexpected argument '" + line.directories.front() + "'");
     }
-    return Error("--recursive and --output need --list DIR");
+    return Error("--recursive, --output and --sync need --list DIR");
   }
   if (line.directories.empty()) return Error("--list needs at least one directory");
   for (const std::string& directory : line.directories) {
@@ -85,12 +98,14 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
 
 std::string UsageText() {
   return "Usage: quento                       browse to a directory and list its ZIP archives\n"
-         "       quento --list DIR... [--recursive] [--output FILE|-]\n"
+         "       quento --list DIR... [--recursive] [--output FILE|-] [--sync]\n"
          "                                    list every *.zip archive of each DIR without\n"
          "                                    the screen, appending to FILE (default\n"
          "                                    QUENTO.LST in the current directory; - for\n"
          "                                    standard output)\n"
          "         -r, --recursive            also every directory below each DIR\n"
+         "         --sync                     write each line as it is made, not 64 KiB\n"
+         "                                    at a time\n"
          "       quento --help | --version\n"
          "Exit status: 0 done; 1 a directory could not be read or the list file could\n"
          "not be written; 2 a wrong command line.\n";

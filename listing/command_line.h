@@ -2,7 +2,7 @@
 // The command line: no arguments runs the interactive program; --help,
 // --version and the batch listing are the others:
 //
-//   quento --list DIR... [--recursive|-r] [--output FILE|-]
+//   quento --list DIR... [--recursive|-r] [--output FILE|-] [--sync]
 //
 // Options and directories may come in any order after --list appears
 // anywhere; "--" ends the options, so a directory may begin with '-'.
@@ -22,6 +22,7 @@ struct CommandLine {
   std::vector<std::string> directories;  // --list DIR...: host paths, in the order given
   bool recursive = false;                // --recursive, -r
   std::optional<std::string> output;     // --output FILE; "-" is standard output
+  bool sync = false;                     // --sync: one write per list line
   std::string error;                     // a one-line usage error for Action::Error
 };
 
@@ -30,8 +31,10 @@ struct CommandLine {
 // The text of --help.
 [[nodiscard]] std::string UsageText();
 
-// Host text as it may be echoed on a terminal: every control byte (below
-// 0x20, and 0x7F) becomes '?', all other bytes stay as they are.
+// Host text as it may be echoed on a terminal: UTF-8 characters stay as
+// they are, but for the control characters (C0, DEL and C1, U+0080 to
+// U+009F), which become '?' each, as does each ill-formed part of the bytes
+// (as DecodeUtf8 counts them).
 [[nodiscard]] std::string EchoText(std::string_view text);
 
 }  // namespace quento

@@ -30,7 +30,8 @@ RunResult DirectoryRun::ListDirectory(std::string_view directory) {
   display_.AskListName(list_.ListName);
   if (!WriteBanner()) return Fail();
   display_.ShowFound(count_);
-  if (!ListArchives(directory, pattern)) return Fail();
+  // The run's last lines reach the file before its lock goes.
+  if (!ListArchives(directory, pattern) || !list_.Flush()) return Fail();
   list_.Close();
   display_.ShowCompleted(number_, directory, list_.ListName);
   return RunResult::Listed;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace quento {
 namespace {
 
-constexpr std::byte kEndOfFileMark{0x1A};
+constexpr char kEndOfFileMark = 0x1A;
 constexpr std::uint64_t kMarkWindow = 128;
-// The tail read at a time while marks are cut.
-constexpr std::uint64_t kCutChunk = 16 * 1024;
+// A line and its CR LF.
+constexpr std::size_t kLineRoom = MaxListLine + 2;
+// EachLine holds one line, and the line end a file may need before it.
+constexpr std::size_t kEachLineBuffer = 2 * kLineRoom;
 
 // The first bytes of the records an archive can begin with: a local header,
 // an end record (an empty archive), a spanning marker.
@@ -34,51 +34,124 @@ CountedText<77> RuleLine() {
   return line;
 }
 
+ListFile::ListFile(DosFileSystem& files, ListWrites writes)
+    : files_(files),
+      writes_(writes),
+      capacity_(writes == ListWrites::Buffered ? kBufferSize : kEachLineBuffer),
+      buffer_(new char[capacity_]) {}
+
+ListFile::~ListFile() {
+  Close();
+}
+
 std::string_view ListFile::FileName() const {
   return ListName.empty() ? DefaultListName : ListName.view();
 }
 
 bool ListFile::WriteListLine(std::string_view text) {
-  const std::string_view line = text.substr(0, 255);
-  const std::string_view name = FileName();
-  if (!file_ || open_name_ != name) {
-    file_.reset();
-    if (!Open(name)) return false;
-  }
+  return WriteBuiltLine([text](std::span<char, MaxListLine> out) {
+           const std::size_t length = std::min(text.size(), out.size());
+           std::memcpy(out.data(), text.data(), length);
+           return length;
+         })
+      .has_value();
+}
 
-  std::array<std::byte, 257> bytes;  // NOLINT: only the line's bytes are used
-  std::memcpy(bytes.data(), line.data(), line.size());
-  bytes[line.size()] = std::byte{'\r'};
-  bytes[line.size() + 1] = std::byte{'\n'};
-  if (!file_->Append(std::span<const std::byte>(bytes.data(), line.size() + 2))) {
-    // The file took back whatever part of the line reached it.
-    file_.reset();
-    return false;
+// Where the next line is built: behind the lines held back, in an open file.
+// Nothing when the file cannot be opened or the lines before cannot be written.
+char* ListFile::LineRoom() {
+  if (std::exchange(failure_unreported_, false)) return nullptr;
+  const std::string_view name = FileName();
+  // The name is compared only when one was typed: QUENTO.LST is the usual case.
+  const bool same = ListName.empty() ? open_default_ : !open_default_ && open_name_ == name;
+  if (!file_ || !same) {
+    if (file_ && !WriteHeldBack()) return nullptr;
+    Drop();
+    if (!Open(name)) return nullptr;
   }
-  return true;
+  if (capacity_ - held_.load() < kLineRoom && !WriteHeldBack()) return nullptr;
+  return buffer_.get() + held_.load();
+}
+
+std::optional<std::string_view> ListFile::EndLine(char* line, std::size_t length) {
+  line[length] = '\r';
+  line[length + 1] = '\n';
+  // The line is whole before it counts: a signal handler writes only what counts.
+  held_.store(held_.load() + length + 2);
+  if (writes_ == ListWrites::EachLine && !WriteHeldBack()) return std::nullopt;
+  return std::string_view(line, length);
+}
+
+bool ListFile::Flush() {
+  if (!failure_unreported_ && WriteHeldBack()) return true;
+  failure_unreported_ = true;
+  return false;
+}
+
+// One Append of everything held back. On failure the file took back what
+// reached it; the lines are dropped and the file closed.
+bool ListFile::WriteHeldBack() {
+  const std::size_t count = held_.load();
+  if (count == 0) return true;
+  writing_.store(true);
+  const bool written = file_->Append(std::as_bytes(std::span<const char>(buffer_.get(), count)));
+  held_.store(0);
+  writing_.store(false);
+  if (AfterWrite != nullptr) AfterWrite();
+  if (!written) Drop();
+  return written;
 }
 
 void ListFile::Close() {
-  file_.reset();
+  if (file_) (void)WriteHeldBack();
+  Drop();
   open_name_.clear();
+  open_default_ = false;
   cut_done_ = false;
+  failure_unreported_ = false;
+}
+
+bool ListFile::WriteHeldBackFromSignal() noexcept {
+  if (writing_.exchange(true)) return false;
+  OutputFile* file = published_.load();
+  const std::size_t count = held_.load();
+  if (file != nullptr && count > 0) {
+    (void)file->Append(std::as_bytes(std::span<const char>(buffer_.get(), count)));
+  }
+  held_.store(0);
+  // writing_ stays set: the handler ends the program, and nothing may write after it.
+  return true;
+}
+
+// The file is unpublished before it goes, so a signal handler never sees it gone.
+void ListFile::Drop() {
+  published_.store(nullptr);
+  held_.store(0);
+  file_.reset();
 }
 
 bool ListFile::Open(std::string_view name) {
   file_ = files_.OpenAppend(name);
-  if (!file_ || IsArchive()) {
-    file_.reset();
-    return false;
-  }
-  if (!cut_done_ || cut_name_ != name) {
-    if (!CutAtEndOfFileMarks()) {
-      file_.reset();
+  if (!file_) return false;
+  if (!file_->TryLock()) {
+    if (OnLockWait) OnLockWait(name);
+    if (!file_->Lock()) {
+      Drop();
       return false;
     }
+  }
+  const bool cut = !cut_done_ || cut_name_ != name;
+  if (IsArchive() || !PrepareEnd(cut)) {
+    Drop();
+    return false;
+  }
+  if (cut) {
     cut_name_ = name;
     cut_done_ = true;
   }
   open_name_ = name;
+  open_default_ = ListName.empty();
+  published_.store(file_.get());
   return true;
 }
 
@@ -89,31 +162,44 @@ bool ListFile::IsArchive() {
   return !got || (*got == head.size() && IsZipSignature(head));
 }
 
-// Cuts at the first 0x1A of the last 128 bytes, again and again until they
-// hold none. Reads the tail in chunks, so a long run of marks costs few reads,
-// and cuts once.
-bool ListFile::CutAtEndOfFileMarks() {
+// With cut: cuts the file at the first 0x1A of its last 128 bytes, once.
+// Then holds back the line end that the file lacks, if any.
+bool ListFile::PrepareEnd(bool cut) {
   const auto size = file_->Size();
   if (!size) return false;
+  std::array<char, kMarkWindow> tail{};
+  const std::uint64_t start = *size - std::min(*size, kMarkWindow);
+  const auto length = static_cast<std::size_t>(*size - start);
+  std::span<std::byte> window = std::as_writable_bytes(std::span(tail.data(), length));
+  const auto got = file_->ReadAt(start, window);
+  if (!got || *got != length) return false;
   std::uint64_t end = *size;
-  std::vector<std::byte> chunk;
-  std::uint64_t chunk_start = end;  // chunk holds [chunk_start, chunk_start + chunk.size())
-  for (;;) {
-    const std::uint64_t window_start = end - std::min(end, kMarkWindow);
-    if (window_start == end) break;
-    if (window_start < chunk_start) {
-      chunk_start = end - std::min(end, kCutChunk);
-      chunk.resize(static_cast<std::size_t>(end - chunk_start));
-      const auto got = file_->ReadAt(chunk_start, chunk);
-      if (!got || *got != chunk.size()) return false;
+  if (cut) {
+    const char* mark = std::find(tail.data(), tail.data() + length, kEndOfFileMark);
+    if (mark != tail.data() + length) {
+      end = start + static_cast<std::uint64_t>(mark - tail.data());
+      if (!file_->Truncate(end)) return false;
     }
-    const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(window_start - chunk_start);
-    const auto last = chunk.begin() + static_cast<std::ptrdiff_t>(end - chunk_start);
-    const auto mark = std::find(first, last, kEndOfFileMark);
-    if (mark == last) break;
-    end = chunk_start + static_cast<std::uint64_t>(mark - chunk.begin());
   }
-  return end == *size || file_->Truncate(end);
+  if (end == 0) return true;
+  char last = 0;
+  if (end > start) {
+    last = tail[static_cast<std::size_t>(end - start - 1)];
+  } else {
+    // Cut at the window's first byte: the byte before it ends the file now.
+    std::array<std::byte, 1> before{};
+    const auto read = file_->ReadAt(end - 1, before);
+    if (!read || *read != 1) return false;
+    last = static_cast<char>(before[0]);
+  }
+  if (last == '\r') Hold("\n");
+  if (last != '\r' && last != '\n') Hold("\r\n");
+  return true;
+}
+
+void ListFile::Hold(std::string_view bytes) {
+  std::memcpy(buffer_.get() + held_.load(), bytes.data(), bytes.size());
+  held_.store(held_.load() + bytes.size());
 }
 
 }  // namespace quento

@@ -1,16 +1,33 @@
 #pragma once
 // The list file: plain code page 437 text with CR LF line ends, only ever
-// appended to, and never an archive. Every line is in the file when
-// WriteListLine returns. The file is kept open between the lines of one
-// directory run and closed by Close(), which ends the run.
+// appended to, and never an archive. The file is kept open, and its lock
+// held, from the first line of a directory run until Close() ends the run.
 //
-// End-of-file marks: before the first line of a run the file is cut at its
-// first 0x1A while its last 128 bytes hold one (where one open-append-close
-// per line would end up, without cutting away a line just written); lines
-// written in the run are never cut again.
+// Lines reach the file in one of two ways:
+//   EachLine  one write per line: each line is in the file when the call
+//             that writes it returns (the interactive program, --sync);
+//   Buffered  through a buffer of 64 KiB, written when the next line might
+//             not fit (so always at a line's end), at Flush() and at
+//             Close(); a program that dies without either loses at most the
+//             lines held back, and never leaves part of a line.
+// A write that fails takes the file back to its size before that write, so
+// the file only ever ends after a whole line.
+//
+// When a run opens the file: it waits for the file's lock while another run
+// holds it; a file the reader recognises as an archive is refused; if the
+// last 128 bytes hold an end-of-file mark (0x1A), the file is cut once, at
+// the first of them; a file that then does not end a line gets its line end
+// first (CR LF, or LF behind a CR), so that the run's first line starts a
+// line of its own. A file that cannot be read back (a FIFO, a terminal) is
+// written to as it is.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/counted_text.h"
@@ -20,42 +37,101 @@ namespace quento {
 
 inline constexpr std::string_view DefaultListName = "QUENTO.LST";
 
+// The longest line, CR LF not counted; a longer text is cut.
+inline constexpr std::size_t MaxListLine = 255;
+
+enum class ListWrites : std::uint8_t { EachLine, Buffered };
+
 // 77 horizontal line characters (0xC4).
 [[nodiscard]] CountedText<77> RuleLine();
 
 class ListFile {
  public:
-  explicit ListFile(DosFileSystem& files) : files_(files) {}
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit ListFile(DosFileSystem& files, ListWrites writes = ListWrites::EachLine);
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+  // Closes the file (the held-back lines written first).
+  ~ListFile();
 
   // The list file's name as typed (at most 36 characters, may hold a drive
   // and a directory); empty means QUENTO.LST in the current directory.
   CountedText<36> ListName;
 
-  // Appends text and CR LF to the list file, creating the file when it is
-  // missing. True when the whole line is in the file; on failure the file is
-  // as it was before the call. A file that begins with a ZIP signature
-  // (50 4B 03 04, 05 06 or 07 08) is an archive: nothing is written to it.
+  // Called with the file's name before the run waits for another program's
+  // lock on it.
+  std::function<void(std::string_view)> OnLockWait;
+  // Called after every write of held-back lines, once it is over (the batch
+  // listing ends there when a signal came during the write).
+  void (*AfterWrite)() = nullptr;
+
+  // Appends text (cut to MaxListLine) and CR LF, creating the file when it
+  // is missing. True when the line is in the file (EachLine) or held back
+  // for it (Buffered); false when it, or lines held back before it, could
+  // not be written: the file is then as it was before that write.
   [[nodiscard]] bool WriteListLine(std::string_view text);
 
-  // Closes the file kept open since the first line of the run; the next
-  // line begins a new run.
+  // A line built straight into the outgoing bytes: build(std::span<char,
+  // MaxListLine>) puts the line at the start of the span and returns its
+  // length. The line as it went out, valid until the next call that writes;
+  // nothing on failure (as WriteListLine).
+  template <typename Build>
+  [[nodiscard]] std::optional<std::string_view> WriteBuiltLine(Build&& build) {
+    char* room = LineRoom();
+    if (room == nullptr) return std::nullopt;
+    const std::size_t length = build(std::span<char, MaxListLine>(room, MaxListLine));
+    return EndLine(room, length < MaxListLine ? length : MaxListLine);
+  }
+
+  // Writes the lines held back. False when they could not be written (they
+  // are lost, and the file is as it was before); the next line then fails
+  // too, so that the run that wrote them stops.
+  [[nodiscard]] bool Flush();
+
+  // Writes the lines held back and closes the file, which ends the run: the
+  // next line begins a new one. Call Flush() first to know that they went.
   void Close();
 
   // The name lines go to now: ListName, or QUENTO.LST when it is empty.
   [[nodiscard]] std::string_view FileName() const;
 
+  // For a signal handler (async-signal-safe): writes the lines held back,
+  // unless a write of the file is under way; then false, and that write
+  // goes on when the handler returns (AfterWrite follows it).
+  [[nodiscard]] bool WriteHeldBackFromSignal() noexcept;
+
  private:
+  [[nodiscard]] char* LineRoom();
+  [[nodiscard]] std::optional<std::string_view> EndLine(char* line, std::size_t length);
+  [[nodiscard]] bool WriteHeldBack();
   [[nodiscard]] bool Open(std::string_view name);
+  void Drop();
   [[nodiscard]] bool IsArchive();
-  [[nodiscard]] bool CutAtEndOfFileMarks();
+  [[nodiscard]] bool PrepareEnd(bool cut);
+  void Hold(std::string_view bytes);
 
   DosFileSystem& files_;
+  const ListWrites writes_;
+  const std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
   std::unique_ptr<OutputFile> file_;
   CountedText<36> open_name_;
-  // The file whose marks this run has cut already: reopened after a failed
+  bool open_default_ = false;  // open_name_ is QUENTO.LST, for an empty ListName
+  // The file whose mark this run has cut already: reopened after a failed
   // line, it is not cut again.
   CountedText<36> cut_name_;
   bool cut_done_ = false;
+  bool failure_unreported_ = false;
+
+  // Shared with a signal handler: the file lines go to, the bytes of whole
+  // lines in buffer_, and whether a write is under way.
+  std::atomic<OutputFile*> published_{nullptr};
+  std::atomic<std::size_t> held_{0};
+  std::atomic<bool> writing_{false};
+  static_assert(std::atomic<OutputFile*>::is_always_lock_free &&
+                std::atomic<std::size_t>::is_always_lock_free &&
+                std::atomic<bool>::is_always_lock_free);
 };
 
 }  // namespace quento

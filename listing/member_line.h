@@ -8,11 +8,15 @@
 //   README.TXT       1234      567  46% Deflated  03/15/93 14:07
 //   NEW.TXT            10        3  30% Deflated  01/01/100 12:00
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/counted_text.h"
 #include "base/dos_date_time.h"
+#include "listing/list_file.h"
 
 namespace quento {
 
@@ -33,5 +37,18 @@ namespace quento {
 [[nodiscard]] Text MemberLine(std::string_view name_column, std::uint64_t uncompressed,
                               std::uint64_t compressed, std::string_view method_text,
                               DosDateTime stamp);
+
+// The member line put at the start of out, cut to its size as MemberLine
+// is; its length.
+[[nodiscard]] std::size_t FormatMemberLine(std::span<char, MaxListLine> out,
+                                           std::string_view name_column, std::uint64_t uncompressed,
+                                           std::uint64_t compressed, std::string_view method_text,
+                                           DosDateTime stamp);
+
+// The member line, built once, straight into the list file's outgoing bytes;
+// the line as written (see ListFile::WriteBuiltLine), or nothing on failure.
+[[nodiscard]] std::optional<std::string_view> WriteMemberLine(
+    ListFile& list, std::string_view name_column, std::uint64_t uncompressed,
+    std::uint64_t compressed, std::string_view method_text, DosDateTime stamp);
 
 }  // namespace quento

@@ -106,15 +106,16 @@ void ArchiveLister::ReadNextMember() {
   scan_.stamp = DosDateTime::FromParts(member->header.date, member->header.time);
   scan_.method = member->header.method;
   scan_.method_text = MethodText(scan_.method);
-  scan_.member_line = MemberLine(CleanMemberName(scan_.member_name), scan_.uncompressed_size,
-                                 scan_.compressed_size, scan_.method_text, scan_.stamp);
+  const auto line =
+      WriteMemberLine(list_, CleanMemberName(scan_.member_name), scan_.uncompressed_size,
+                      scan_.compressed_size, scan_.method_text, scan_.stamp);
   scan_.TotalCompressed += scan_.compressed_size;
   scan_.TotalUncompressed += scan_.uncompressed_size;
-  if (!list_.WriteListLine(scan_.member_line)) {
+  if (!line) {
     write_failed_ = true;
     return;
   }
-  display_.ShowMemberAdded(scan_.member_line);
+  display_.ShowMemberAdded(*line);
   ++scan_.MemberCount;
 
   scan_.RecordStart = member->position;

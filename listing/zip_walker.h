@@ -34,7 +34,6 @@ struct ArchiveScan {
   DosDateTime stamp;
   std::uint16_t method = 0;
   CountedText<9> method_text;
-  Text member_line;
 };
 
 class ArchiveLister {

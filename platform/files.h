@@ -33,11 +33,17 @@ class OutputFile {
                                                           std::span<std::byte> buffer) = 0;
   // Cuts the file to size bytes.
   [[nodiscard]] virtual bool Truncate(std::uint64_t size) = 0;
-  // Writes bytes at the end in one operation; true only when all were
-  // written. A write that fails part-way is taken back: the file is cut to
-  // its end as it stood before the write (its size after the write, read
-  // from the file, less the bytes that reached it), so nothing else is cut.
+  // Writes bytes at the end; true only when all were written. A write that
+  // fails part-way is taken back: the file is cut to its end as it stood
+  // before the write (its size after the write, read from the file, less the
+  // bytes that reached it), so nothing else is cut.
   [[nodiscard]] virtual bool Append(std::span<const std::byte> bytes) = 0;
+  // The file's advisory lock for writing, held until the file is closed:
+  // true when it is taken at once (or the file has none to take), false
+  // when another program holds it.
+  [[nodiscard]] virtual bool TryLock() { return true; }
+  // Waits for the lock; false when it cannot be had.
+  [[nodiscard]] virtual bool Lock() { return true; }
 };
 
 }  // namespace quento

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "listing/batch/ending_signals.h"
 #include "listing/batch/list_target.h"
 #include "listing/batch/stream_listing_display.h"
 #include "listing/directory_run.h"
@@ -143,14 +144,16 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
                     bool messages_to_terminal, int list_fd) {
   const auto start = std::chrono::steady_clock::now();
   view.CacheResolutions();
-  std::optional<HeldBackStream> stream;
-  if (job.output == StandardOutputName) stream.emplace(list_fd);
-  const std::string host_path = job.output && !stream ? *job.output : std::string();
-  ListTarget target(view, host_path, stream ? &*stream : nullptr);
+  const bool to_stream = job.output == StandardOutputName;
+  const std::string host_path = job.output && !to_stream ? *job.output : std::string();
+  ListTarget target(view, host_path, to_stream ? list_fd : -1);
 
-  ListFile list(target);
+  ListFile list(target, job.sync ? ListWrites::EachLine : ListWrites::Buffered);
   StreamListingDisplay display(messages, messages_to_terminal, OutputName(job.output));
   display.SetQuietWhenEmpty(job.recursive);
+  display.SetBeforeMessage([&list] { (void)list.Flush(); });
+  list.OnLockWait = [&display](std::string_view name) { display.ShowWaitingForListFile(name); };
+  const EndingSignals signals(list);
   DirectoryRun run(target, clock, list, display);
   TreeListing listing(view, run, display, job.recursive);
 
@@ -160,10 +163,6 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
       written = false;
       break;
     }
-  }
-  if (written && stream && !stream->Finish()) {
-    written = false;
-    display.ShowWriteError(list.FileName());
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -21,6 +21,8 @@ struct BatchListing {
   // A host path, or "-" for standard output; QUENTO.LST of the current
   // directory if none.
   std::optional<std::string> output;
+  // One write per line of the list file, instead of 64 KiB at a time.
+  bool sync = false;
 };
 
 // The exit codes.
@@ -30,6 +32,9 @@ inline constexpr int BatchFailed = 1;  // a directory unreadable, or the list fi
 // Lists the job into the list file; list_fd is standard output's descriptor
 // for "-". A directory that cannot be read is reported on messages and the
 // others are still listed; a list file that cannot be written stops the run.
+// Without sync the list file is written 64 KiB at a time: at the end of each
+// directory run, before each message, and on SIGINT, SIGTERM and SIGHUP
+// before the program ends (see EndingSignals).
 [[nodiscard]] int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock,
                                   std::FILE* messages, bool messages_to_terminal, int list_fd);
 

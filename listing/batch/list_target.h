@@ -1,75 +1,65 @@
 #pragma once
 // Where the batch listing's list file goes: QUENTO.LST of the current
 // directory (through the DOS view), a host file the user named, or standard
-// output.
+// output; and the DOS view for everything else, in which the list file
+// itself is never found as one of the archives.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos_file_system.h"
+#include "platform/host/dos_view.h"
 
 namespace quento {
 
-// The list file as a stream on a descriptor (standard output), with the same
-// bytes a new list file would get. A list file may be cut back at an
-// end-of-file mark in its last 128 bytes, so the stream holds back its last
-// bytes until they can no longer be cut: a cut into bytes already sent fails
-// as a write would (it takes hundreds of lines of marks in a row to reach).
-// Its first bytes stay readable, for the look at a list file's beginning.
-class HeldBackStream {
- public:
-  static constexpr std::size_t kHeldBack = 64 * 1024;
-  static constexpr std::size_t kHead = 512;
-
-  explicit HeldBackStream(int fd) : fd_(fd) {}
-
-  [[nodiscard]] std::uint64_t Size() const { return sent_ + held_.size(); }
-  [[nodiscard]] std::optional<std::size_t> ReadAt(std::uint64_t position,
-                                                  std::span<std::byte> buffer) const;
-  [[nodiscard]] bool Truncate(std::uint64_t size);
-  [[nodiscard]] bool Append(std::span<const std::byte> bytes);
-  // Sends everything held back; true when every byte ever appended was sent.
-  [[nodiscard]] bool Finish();
-
- private:
-  [[nodiscard]] bool Send(std::size_t count);
-
-  int fd_;
-  std::uint64_t sent_ = 0;
-  std::vector<std::byte> held_;
-  std::vector<std::byte> head_;  // the first kHead bytes ever sent
-  bool failed_ = false;
-};
-
-// The DOS view for everything but the list file, which is the host file the
-// user named (created when it does not exist) or the stream.
 class ListTarget final : public DosFileSystem {
  public:
-  // host_path: empty for the DOS view's own QUENTO.LST.
-  ListTarget(DosFileSystem& view, std::string host_path, HeldBackStream* stream)
-      : view_(view), host_path_(std::move(host_path)), stream_(stream) {}
+  // host_path: the file the user named, or empty for the DOS view's own
+  // QUENTO.LST. stream_fd: a descriptor the caller keeps open (standard
+  // output) to write to instead, or -1.
+  ListTarget(HostDosView& view, std::string host_path, int stream_fd = -1);
 
-  bool FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) override {
-    return view_.FindFirst(path, attr, record);
-  }
-  bool FindNext(DosSearchRecord& record) override { return view_.FindNext(record); }
+  // The view's searches, passing over the list file (an entry of the same
+  // device and inode) where it can be met: in its own directory, and
+  // anywhere when it has more than one link. One search at a time.
+  bool FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) override;
+  bool FindNext(DosSearchRecord& record) override;
   std::optional<DosPath> CurrentDirectory(std::uint8_t drive) override {
     return view_.CurrentDirectory(drive);
   }
   std::unique_ptr<InputFile> OpenRead(std::string_view path) override {
     return view_.OpenRead(path);
   }
+  // The list file. A stream (standard output, a FIFO, a device) is opened
+  // once and stays open for the whole program run, so that a reader of a
+  // FIFO sees one stream; each open of it hands out the same one.
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override;
 
  private:
-  DosFileSystem& view_;
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  // Notes which file the list file is and where it lies; nothing when it
+  // does not exist (yet).
+  void NoteListFile(const std::optional<std::string>& host_path);
+  [[nodiscard]] bool IsListFile(const DosSearchRecord& record);
+  [[nodiscard]] bool PassListFile(DosSearchRecord& record);
+
+  HostDosView& view_;
   std::string host_path_;
-  HeldBackStream* stream_;
+  std::unique_ptr<OutputFile> stream_;
+  std::optional<Identity> list_file_;
+  Identity list_directory_;
+  bool list_file_linked_ = false;  // more than one link
+  std::string search_directory_;   // of the search under way, ending in '\'
+  std::string checked_directory_;  // the directory search_may_meet_list_file_ is for
+  bool search_may_meet_list_file_ = false;
 };
 
 }  // namespace quento

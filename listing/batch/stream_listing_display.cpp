@@ -45,6 +45,7 @@ std::string StreamListingDisplay::Readable(std::string_view text) {
 }
 
 void StreamListingDisplay::Line(const std::string& readable) {
+  if (before_message_) before_message_();
   if (progress_shown_) std::fputs("\r\x1B[K", out_);
   progress_shown_ = false;
   std::fprintf(out_, "%s\n", readable.c_str());
@@ -98,12 +99,17 @@ void StreamListingDisplay::ShowProcessingFile(std::uint32_t, std::string_view) {
   Progress(false);
 }
 
+std::string StreamListingDisplay::ListFileName(std::string_view file_name) const {
+  return output_name_.empty() ? Readable(file_name) : EchoText(output_name_);
+}
+
 void StreamListingDisplay::ShowWriteError(std::string_view file_name) {
-  if (output_name_.empty()) {
-    Line(Readable(std::string("Error writing ") + std::string(file_name)));
-  } else {
-    ShowHostLine("Error writing " + output_name_);
-  }
+  Line("Error writing " + ListFileName(file_name));
+}
+
+void StreamListingDisplay::ShowWaitingForListFile(std::string_view file_name) {
+  if (!terminal_) return;
+  Line("quento: waiting for another run to finish with " + ListFileName(file_name));
 }
 
 void StreamListingDisplay::DirectoryDone() {

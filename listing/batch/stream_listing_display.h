@@ -5,11 +5,14 @@
 // is a terminal, the progress is one more line, updated in place at most ten
 // times a second (directories done, archives, members, the directory being
 // listed), and a summary line closes the run; when it is not, nothing of the
-// progress is written.
+// progress is written. Before each message line a hook runs (the batch
+// listing writes the lines its list file holds back there), so that the
+// messages and the list file tell the same story at every moment.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,11 @@ class StreamListingDisplay : public DirectoryRunDisplay {
   void ShowProcessingFile(std::uint32_t number, std::string_view path) override;
   void ShowWriteError(std::string_view file_name) override;
 
+  // Runs before every message line.
+  void SetBeforeMessage(std::function<void()> hook) { before_message_ = std::move(hook); }
+  // The run waits for another one's lock on the list file: said on a
+  // terminal only.
+  void ShowWaitingForListFile(std::string_view file_name);
   // A directory with no archive passes without "No Zip files found in ".
   void SetQuietWhenEmpty(bool quiet) { quiet_when_empty_ = quiet; }
   // One more directory is done.
@@ -45,10 +53,13 @@ class StreamListingDisplay : public DirectoryRunDisplay {
  private:
   void Line(const std::string& readable);
   void Progress(bool force);
+  // The list file as the user named it (host text), or its DOS name.
+  [[nodiscard]] std::string ListFileName(std::string_view file_name) const;
 
   std::FILE* out_;
   bool terminal_;
   std::string output_name_;
+  std::function<void()> before_message_;
   std::size_t width_ = 80;
   bool quiet_when_empty_ = false;
   bool progress_shown_ = false;

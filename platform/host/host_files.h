@@ -1,6 +1,7 @@
 #pragma once
 // Files of the host, by host path: the system-call side of the DOS view.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/files.h"
@@ -12,8 +13,25 @@ namespace quento {
 // and short jumps cost no system call.
 [[nodiscard]] std::unique_ptr<InputFile> OpenHostInput(const char* host_path);
 
-// Opens a regular file for appending, creating it (mode 0666 less the umask)
-// when create is set and it does not exist. Each Append is one write().
+// Opens a regular file for reading and appending, creating it (mode 0666
+// less the umask) when create is set and it does not exist. Anything else
+// (a FIFO, a device) fails at once, and a FIFO is never opened for reading.
+// TryLock and Lock take its flock(); Append, Size and Truncate are
+// async-signal-safe.
 [[nodiscard]] std::unique_ptr<OutputFile> OpenHostAppend(const char* host_path, bool create);
+
+enum class OutputKind : std::uint8_t {
+  Regular,  // as OpenHostAppend
+  Stream,   // a FIFO or a character device: written to as it is, never read
+};
+
+// As OpenHostAppend, and a FIFO (opened for writing only: the open waits for
+// a reader) or a character device (a terminal, /dev/null) too, which reads
+// as an empty file and has no lock. Block devices, directories and sockets fail.
+[[nodiscard]] std::unique_ptr<OutputFile> OpenHostOutput(const char* host_path, bool create,
+                                                         OutputKind& kind);
+
+// A descriptor the caller keeps open (standard output), written to as a stream.
+[[nodiscard]] std::unique_ptr<OutputFile> OpenHostStream(int fd);
 
 }  // namespace quento

@@ -35,6 +35,7 @@ TEST(CommandLine, TheBatchListing) {
     std::vector<std::string> directories;
     bool recursive;
     std::optional<std::string> output;
+    bool sync = false;
   };
   const std::vector<Case> cases = {
       {{"--list", "/tmp/zips"}, {"/tmp/zips"}, false, std::nullopt},
@@ -46,6 +47,8 @@ TEST(CommandLine, TheBatchListing) {
       {{"--list", "a", "--output=x.lst"}, {"a"}, false, "x.lst"},
       {{"--list", "--", "-r", "--output"}, {"-r", "--output"}, false, std::nullopt},
       {{"--list", "-", "a"}, {"-", "a"}, false, std::nullopt},
+      {{"--list", "a", "--sync"}, {"a"}, false, std::nullopt, true},
+      {{"--sync", "-r", "--list", "a", "--output=-"}, {"a"}, true, "-", true},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.args);
@@ -53,6 +56,7 @@ TEST(CommandLine, TheBatchListing) {
     EXPECT_EQ(line.directories, c.directories) << Joined(c.args);
     EXPECT_EQ(line.recursive, c.recursive) << Joined(c.args);
     EXPECT_EQ(line.output, c.output) << Joined(c.args);
+    EXPECT_EQ(line.sync, c.sync) << Joined(c.args);
   }
 }
 
@@ -72,6 +76,8 @@ TEST(CommandLine, ErrorsAreOneLine) {
       {"--list", "a", "--output", "x", "--output", "y"},
       {"--list", ""},
       {"--list", "a", "-x"},
+      {"--sync"},
+      {"--sync", "x"},
   };
   for (const auto& args : bad) {
     const CommandLine line = Parse(args);
@@ -86,6 +92,38 @@ TEST(CommandLine, ControlBytesAreNeverEchoed) {
   ASSERT_EQ(line.action, CommandLine::Action::Error);
   EXPECT_NE(line.error.find("'--?]0;owned\?\?\?\?'"), std::string::npos) << line.error;
   EXPECT_EQ(EchoText("caf\xC3\xA9\t\x1B[2J"), "caf\xC3\xA9??[2J");
+}
+
+// C1 controls (U+0080-U+009F: C2 9B is a CSI on some terminals) and bytes
+// that are not UTF-8 are as dangerous as C0 ones: each shows as one '?'.
+TEST(CommandLine, EchoTextShowsOnlyWellFormedPrintableCharacters) {
+  struct Case {
+    std::string_view text, shown;
+  };
+  const Case cases[] = {
+      {"plain /tmp/a b", "plain /tmp/a b"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"\xC2\x9B"
+       "2J",
+       "?2J"},                                     // CSI
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "??\xC2\xA0"},  // C1 edges; NBSP stays
+      {"\x9B"
+       "2J",
+       "?2J"},  // a lone byte, not UTF-8
+      {"a\xFF\xFEz", "a??z"},
+      {"\xE2\x82", "?"},  // cut short at the end
+      {"\xE2\x82"
+       "A",
+       "?A"},
+      {"\xC0\xAF", "??"},       // overlong
+      {"\xED\xA0\x80", "???"},  // a surrogate
+      {"\x7F\x1B\x07", "???"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EchoText(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/fakes/host_path_files.h"
 #include "tests/fakes/list_text.h"
@@ -16,6 +18,10 @@
 
 namespace quento {
 namespace {
+
+std::string NumberedLine(int i) {
+  return "line " + std::to_string(i) + " " + std::string(40 + i % 50, '-');
+}
 
 class ListFileTest : public ::testing::Test {
  protected:
@@ -60,16 +66,17 @@ TEST_F(ListFileTest, AMarkInTheLast128BytesIsReplacedByTheNewLine) {
   EXPECT_EQ(files.Text("QUENTO.LST"), "kept\r\nnext\r\n");
 }
 
+// (A file that does not end a line gets its line end before the new line.)
 TEST_F(ListFileTest, AMarkBeforeTheLast128BytesStays) {
   const std::string old = "\x1A" + std::string(128, 'x');
   Put("QUENTO.LST", old);
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), old + "next\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"), old + "\r\nnext\r\n");
   // Exactly 128 bytes from the end is inside the window.
   Put("EDGE.LST", "y\x1A" + std::string(127, 'x'));
   list.ListName = "EDGE.LST";
   ASSERT_TRUE(list.WriteListLine("z"));
-  EXPECT_EQ(files.Text("EDGE.LST"), "yz\r\n");
+  EXPECT_EQ(files.Text("EDGE.LST"), "y\r\nz\r\n");
 }
 
 // Lines written in a run are never cut again, marks or not.
@@ -83,18 +90,28 @@ TEST_F(ListFileTest, AMarkWrittenInALineStaysForTheRestOfTheRun) {
             "cd\r\nnext\r\n");
 }
 
-// Before the first line the file is cut as often as its last 128 bytes hold
-// a mark: here at 171, then at 50.
-TEST_F(ListFileTest, MarksAreCutUntilTheLast128BytesHoldNone) {
-  Put("QUENTO.LST",
-      std::string(50, 'A') + "\x1A" + std::string(120, 'B') + "\x1A" + std::string(10, 'C'));
+// Before the first line the file is cut once, at the first mark of its last
+// 128 bytes (here at 171; the mark at 50 lies before them and stays), and
+// only the mark and what follows it go: a long run of marks loses only the
+// bytes from the first mark in the window on.
+TEST_F(ListFileTest, TheFileIsCutOnceAtTheFirstMarkOfItsLast128Bytes) {
+  const std::string kept = std::string(50, 'A') + "\x1A" + std::string(120, 'B');
+  Put("QUENTO.LST", kept + "\x1A" + std::string(10, 'C'));
   ASSERT_TRUE(list.WriteListLine("next"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), std::string(50, 'A') + "next\r\n");
-  // A long run of marks (longer than a read of the tail) goes as a whole.
+  EXPECT_EQ(files.Text("QUENTO.LST"), kept + "\r\nnext\r\n");
   Put("MANY.LST", "X" + std::string(100000, '\x1A'));
   list.ListName = "MANY.LST";
   ASSERT_TRUE(list.WriteListLine("y"));
-  EXPECT_EQ(files.Text("MANY.LST"), "Xy\r\n");
+  EXPECT_EQ(files.Text("MANY.LST"), "X" + std::string(100000 - 128, '\x1A') + "\r\ny\r\n");
+  // A text of a million bytes with marks all through loses only its tail.
+  std::string text;
+  while (text.size() < 1000000)
+    text += "line of text\x1A\r\n";
+  Put("TEXT.LST", text);
+  list.ListName = "TEXT.LST";
+  ASSERT_TRUE(list.WriteListLine("z"));
+  const std::size_t mark = text.find('\x1A', text.size() - 128);
+  EXPECT_EQ(files.Text("TEXT.LST"), text.substr(0, mark) + "\r\nz\r\n");
 }
 
 // A failed line is taken back to the file's end as it stood before that
@@ -120,12 +137,13 @@ TEST_F(ListFileTest, AFileThatBeginsWithAZipSignatureIsNeverWritten) {
     EXPECT_FALSE(list.WriteListLine("again")) << signature;
     EXPECT_EQ(files.Text("A.ZIP"), archive) << signature;
   }
-  // Other beginnings are list files like any other.
+  // Other beginnings are list files like any other (that do not end a line).
   for (const char* start : {"PK\x01\x02", "PK\x03", "PK"}) {
+    list.Close();  // each a run of its own
     Put("B.LST", start);
     list.ListName = "B.LST";
     ASSERT_TRUE(list.WriteListLine("x")) << start;
-    EXPECT_EQ(files.Text("B.LST"), std::string(start) + "x\r\n");
+    EXPECT_EQ(files.Text("B.LST"), std::string(start) + "\r\nx\r\n");
   }
 }
 
@@ -136,10 +154,10 @@ TEST_F(ListFileTest, AFileReopenedAfterAFailedLineIsNotCutAgain) {
   files.space_left = -1;
   ASSERT_TRUE(list.WriteListLine("b"));
   EXPECT_EQ(files.Text("QUENTO.LST"), "a\x1A\r\nb\r\n");
-  // A new run cuts again.
+  // A new run cuts again (and ends the line the cut left open).
   list.Close();
   ASSERT_TRUE(list.WriteListLine("c"));
-  EXPECT_EQ(files.Text("QUENTO.LST"), "ac\r\n");
+  EXPECT_EQ(files.Text("QUENTO.LST"), "a\r\nc\r\n");
 }
 
 // On the host: a write that the file size limit stops part-way is taken back
@@ -168,6 +186,43 @@ TEST(HostListFile, APartialWriteIsTakenBack) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// Buffered, the same: a write of 64 KiB that the limit cuts short (and the
+// EFBIG after it) is taken back to the file's end before that write.
+TEST(HostListFile, AShortWriteOfHeldBackLinesIsTakenBack) {
+  char pattern[] = "/tmp/quento-list-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, path = dir + "/L.LST", sizes = dir + "/sizes";
+  std::ofstream(path, std::ios::binary) << "earlier\r\n";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100000, 100000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    HostPathFiles host;
+    ListFile list(host, ListWrites::Buffered);
+    list.ListName = std::string_view(path);
+    std::size_t first_write = 0;
+    bool failed = false;
+    for (int i = 0; i < 10000 && !failed; ++i) {
+      failed = !list.WriteListLine(NumberedLine(i));
+      if (first_write == 0 && ReadFile(path).size() > 9) first_write = ReadFile(path).size();
+    }
+    std::ofstream(sizes) << first_write;
+    _exit(failed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::size_t first_write = 0;
+  std::ifstream(sizes) >> first_write;
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.size(), first_write) << "back to the end of the write before";
+  EXPECT_GT(text.size(), 9u);
+  EXPECT_TRUE(text.starts_with("earlier\r\n"));
+  EXPECT_TRUE(text.ends_with("\r\n"));
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST_F(ListFileTest, LinesAreCutAt255Characters) {
   ASSERT_TRUE(list.WriteListLine(std::string(300, 'L')));
   EXPECT_EQ(files.Text("QUENTO.LST"), std::string(255, 'L') + "\r\n");
@@ -188,6 +243,156 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedReportsFailure) {
   list.ListName = "C:\\NOWHERE\\X.LST";
   EXPECT_FALSE(list.WriteListLine("line"));
   EXPECT_EQ(files.files.count("C:\\NOWHERE\\X.LST"), 0u);
+}
+
+// A file that does not end a line gets the line end it lacks before the
+// run's first line; one that ends a line, or is empty, is left as it is.
+TEST_F(ListFileTest, TheFirstLineOfARunStartsALineOfItsOwn) {
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"", "new\r\n"},
+      {"old\r\n", "old\r\nnew\r\n"},
+      {"old\n", "old\nnew\r\n"},
+      {"old", "old\r\nnew\r\n"},
+      {"old\r", "old\r\nnew\r\n"},  // a line end cut in two
+      {"old\r\n\x1A", "old\r\nnew\r\n"},
+      {"old\x1A\r\n", "old\r\nnew\r\n"},
+      {std::string(200, 'x') + "\x1A", std::string(200, 'x') + "\r\nnew\r\n"},
+      // Cut at the window's first byte: the byte before it ends the file.
+      {std::string(50, 'x') + "\r\n" + "\x1A" + std::string(127, 'y'),
+       std::string(50, 'x') + "\r\nnew\r\n"},
+  };
+  for (const Case& c : cases) {
+    list.Close();
+    files.files["QUENTO.LST"].clear();
+    if (!c.before.empty()) Put("QUENTO.LST", c.before);
+    ASSERT_TRUE(list.WriteListLine("new")) << c.before;
+    EXPECT_EQ(files.Text("QUENTO.LST"), c.after) << c.before;
+  }
+}
+
+// Every Append the list file makes, with its bytes.
+class CountingFiles : public MemoryFiles {
+ public:
+  std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
+    auto inner = MemoryFiles::OpenAppend(path);
+    if (!inner) return nullptr;
+    return std::make_unique<Counted>(std::move(inner), appends);
+  }
+  std::vector<std::string> appends;
+
+ private:
+  class Counted final : public OutputFile {
+   public:
+    Counted(std::unique_ptr<OutputFile> inner, std::vector<std::string>& appends)
+        : inner_(std::move(inner)), appends_(appends) {}
+    std::optional<std::uint64_t> Size() override { return inner_->Size(); }
+    std::optional<std::size_t> ReadAt(std::uint64_t at, std::span<std::byte> buffer) override {
+      return inner_->ReadAt(at, buffer);
+    }
+    bool Truncate(std::uint64_t size) override { return inner_->Truncate(size); }
+    bool Append(std::span<const std::byte> bytes) override {
+      appends_.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      return inner_->Append(bytes);
+    }
+
+   private:
+    std::unique_ptr<OutputFile> inner_;
+    std::vector<std::string>& appends_;
+  };
+};
+
+TEST(ListFileWrites, EachLineIsOneWriteOfItsOwn) {
+  CountingFiles files;
+  ListFile list(files, ListWrites::EachLine);
+  for (int i = 0; i < 100; ++i)
+    ASSERT_TRUE(list.WriteListLine(NumberedLine(i)));
+  ASSERT_EQ(files.appends.size(), 100u);
+  EXPECT_EQ(files.appends[7], NumberedLine(7) + "\r\n");
+}
+
+// Buffered: the lines go 64 KiB at a time, each write ending a line, and
+// the file gets exactly the bytes that one write per line gives.
+TEST(ListFileWrites, BufferedLinesGoInWritesOfUpTo64KiBThatEndALine) {
+  CountingFiles each, buffered;
+  ListFile by_line(each, ListWrites::EachLine);
+  ListFile by_buffer(buffered, ListWrites::Buffered);
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_TRUE(by_line.WriteListLine(NumberedLine(i)));
+    ASSERT_TRUE(by_buffer.WriteListLine(NumberedLine(i)));
+  }
+  ASSERT_TRUE(by_buffer.WriteListLine(std::string(300, 'L')));  // cut to 255
+  ASSERT_TRUE(by_line.WriteListLine(std::string(300, 'L')));
+  EXPECT_LT(buffered.Text("QUENTO.LST").size(), each.Text("QUENTO.LST").size()) << "held back";
+  ASSERT_TRUE(by_buffer.Flush());
+  by_buffer.Close();
+  for (std::size_t i = 0; i < buffered.appends.size(); ++i) {
+    const std::string& write = buffered.appends[i];
+    EXPECT_LE(write.size(), ListFile::kBufferSize) << i;
+    if (i + 1 < buffered.appends.size()) {
+      EXPECT_GT(write.size() + MaxListLine + 2, ListFile::kBufferSize) << i << ": full";
+    }
+    EXPECT_TRUE(write.ends_with("\r\n")) << i;
+  }
+  EXPECT_GT(buffered.appends.size(), 4u);
+  EXPECT_EQ(buffered.Text("QUENTO.LST"), each.Text("QUENTO.LST"));
+}
+
+TEST(ListFileWrites, HeldBackLinesReachTheFileAtFlushAndAtClose) {
+  CountingFiles files;
+  ListFile list(files, ListWrites::Buffered);
+  ASSERT_TRUE(list.WriteListLine("one"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), "");
+  ASSERT_TRUE(list.Flush());
+  EXPECT_EQ(files.Text("QUENTO.LST"), "one\r\n");
+  ASSERT_TRUE(list.Flush());  // nothing more to write
+  ASSERT_TRUE(list.WriteListLine("two"));
+  list.Close();
+  EXPECT_EQ(files.Text("QUENTO.LST"), "one\r\ntwo\r\n");
+  EXPECT_EQ(files.appends.size(), 2u);
+  // Lines built in place come back as they went out.
+  const auto line = list.WriteBuiltLine([](std::span<char, MaxListLine> out) {
+    std::memcpy(out.data(), "built", 5);
+    return std::size_t{5};
+  });
+  ASSERT_TRUE(line);
+  EXPECT_EQ(*line, "built");
+}
+
+// A write of held-back lines that fails takes the file back to its size
+// before it; the run learns of it from the next line, or from Flush.
+TEST(ListFileWrites, AFailedWriteOfHeldBackLinesIsTakenBackAndReported) {
+  CountingFiles files;
+  ListFile list(files, ListWrites::Buffered);
+  ASSERT_TRUE(list.WriteListLine("first"));
+  ASSERT_TRUE(list.Flush());
+  std::size_t lines = 0;
+  files.space_left = 1000;
+  bool written = true;
+  while (written && lines < 10000) {
+    written = list.WriteListLine(NumberedLine(static_cast<int>(lines)));
+    ++lines;
+  }
+  EXPECT_FALSE(written) << "the write when the buffer was full";
+  EXPECT_EQ(files.Text("QUENTO.LST"), "first\r\n");
+
+  // Failed by a Flush that no line reports: the next line fails.
+  list.Close();
+  files.space_left = -1;
+  ASSERT_TRUE(list.WriteListLine("second"));
+  files.space_left = 3;
+  EXPECT_FALSE(list.Flush());
+  EXPECT_FALSE(list.Flush()) << "still failed: the run has not ended";
+  EXPECT_FALSE(list.WriteListLine("third"));
+  EXPECT_EQ(files.Text("QUENTO.LST"), "first\r\n");
+  // A new run goes on.
+  files.space_left = -1;
+  list.Close();
+  ASSERT_TRUE(list.WriteListLine("fourth"));
+  list.Close();
+  EXPECT_EQ(files.Text("QUENTO.LST"), "first\r\nfourth\r\n");
 }
 
 TEST(RuleLine, Is77HorizontalLines) {

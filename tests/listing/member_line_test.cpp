@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "listing/member_name.h"
+#include "textfmt/text_format.h"
 
 namespace quento {
 namespace {
@@ -81,6 +85,80 @@ TEST(MemberLine, WorkedExamples) {
                        DosDateTime::FromCalendar(2005, 1, 1, 0, 0, 0))
                 .size(),
             61u);
+}
+
+// The percentage against its definition: RealToText(compressed /
+// uncompressed x 100, 0), right-aligned in 3 and cut to 3; halves round
+// away from zero.
+TEST(MemberLine, PercentagesAsRealToTextRoundsThem) {
+  const auto expected = [](std::uint64_t u, std::uint64_t c) {
+    if (u == 0) return std::string("100");
+    const Text digits = RealToText(static_cast<double>(c) / static_cast<double>(u) * 100, 0);
+    return std::string(PadLeft(digits.view().substr(0, 3), 3, ' ').view());
+  };
+  // (uncompressed, compressed): halves, the edges of three digits, huge values.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+      {200, 1},
+      {8, 1},
+      {2000, 1},
+      {400, 2},
+      {16, 3},
+      {3, 1},
+      {3, 2},
+      {7, 5},
+      {1, 0},
+      {1, 1},
+      {1, 10},
+      {1, 1000},
+      {1, 123456789},
+      {3, 0xFFFFFFFFull},
+      {0, 5},
+      {2000, 19999},
+      {20000, 199999},
+      {2, 19},
+      {200, 1999},
+      {1, 9},
+      {1, 99},
+      {1000000007, 999999999},
+      {1, 0xFFFFFFFFFFFFFFFFull},
+      {0xFFFFFFFFFFFFFFFFull, 1},
+  };
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t u = (seed >> 33) % (i % 2 ? 1000 : 0xFFFFFFFFull) + 1;
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t c = (seed >> 33) % (i % 3 ? 3 * u : 20 * u);
+    cases.emplace_back(u, c);
+  }
+  for (const auto& [u, c] : cases) {
+    const Text line = MemberLine("A.TXT       ", u, c, "Stored   ", DosDateTime(0));
+    const std::size_t percent = line.view().find('%');
+    ASSERT_NE(percent, std::string_view::npos);
+    EXPECT_EQ(line.view().substr(percent - 3, 3), expected(u, c)) << u << " " << c;
+  }
+}
+
+// Built in place, the line is MemberLine's; fields too wide for a line are
+// cut at 255 characters as a text would be.
+TEST(MemberLine, BuiltInPlaceAsMemberLineAndCutAt255) {
+  struct Case {
+    std::string name, method;
+  };
+  const Case cases[] = {{"README.TXT  ", "Deflated "},
+                        {"", ""},
+                        {std::string(200, 'N'), "Stored   "},
+                        {std::string(255, 'N'), std::string(255, 'M')},
+                        {std::string(180, 'N'), std::string(20, 'M')}};
+  for (const Case& c : cases) {
+    std::array<char, MaxListLine> out{};
+    const std::size_t length =
+        FormatMemberLine(out, c.name, 123456789012ull, 7, c.method, DosDateTime(0xFFFFFFFF));
+    const Text line = MemberLine(c.name, 123456789012ull, 7, c.method, DosDateTime(0xFFFFFFFF));
+    EXPECT_EQ(std::string_view(out.data(), length), line.view()) << c.name.size();
+    std::string whole = c.name + " 123456789012        7   0% " + c.method + " 15/31/207 31:63";
+    EXPECT_EQ(line.view(), whole.substr(0, 255)) << c.name.size();
+  }
 }
 
 }  // namespace

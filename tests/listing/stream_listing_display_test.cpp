@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace quento {
 namespace {
@@ -84,6 +85,36 @@ TEST(StreamListingDisplay, CodePage437BecomesUtf8AndControlsNeverPass) {
   StreamListingDisplay display(out.file(), false, "");
   display.ShowNotZip("C:\\\x84\x1B[2J.ZIP");
   EXPECT_EQ(out.text(), "C:\\\xC3\xA4?[2J.ZIP isn't an zip file!\n");
+}
+
+// The batch listing writes its held-back lines before each message, so a
+// reader of both sees the list file as far as the message says.
+TEST(StreamListingDisplay, TheHookRunsBeforeEveryMessageAndNotForProgress) {
+  Captured out;
+  StreamListingDisplay display(out.file(), true, "");
+  std::vector<std::string> seen;
+  display.SetBeforeMessage([&] { seen.push_back(out.text()); });
+  display.ShowProcessingBox("C:\\A\\");
+  display.ShowMemberAdded("X.TXT ...");
+  EXPECT_TRUE(seen.empty());
+  display.ShowOpenError("C:\\A\\GONE.ZIP");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].find("Error opening"), std::string::npos) << "before the message";
+  display.ShowHostLine("quento: cannot read x");
+  display.ShowWriteError("QUENTO.LST");
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(StreamListingDisplay, AWaitForTheListFileIsSaidOnATerminalOnly) {
+  Captured plain, terminal;
+  StreamListingDisplay quiet(plain.file(), false, "");
+  StreamListingDisplay told(terminal.file(), true, "/tmp/\xC2\x9Bshared.lst");
+  quiet.ShowWaitingForListFile("QUENTO.LST");
+  told.ShowWaitingForListFile("C:\\TMP\\SHARED.LST");
+  EXPECT_EQ(plain.text(), "");
+  EXPECT_EQ(terminal.text(),
+            "quento: waiting for another run to finish with /tmp/?shared.lst\n"
+            "\r\x1B[K0 directories, 0 archives, 0 members");
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_harness.h"
@@ -285,6 +288,260 @@ TEST_F(BatchE2E, AWrongCommandLineIsAOneLineUsageErrorWithExit2) {
   }
   struct stat st {};
   EXPECT_NE(stat((dir_ + "/QUENTO.LST").c_str(), &st), 0) << "no list file for a wrong line";
+}
+
+// The list of a directory with one archive of `members` stored members.
+class BatchOutputE2E : public BatchE2E {
+ protected:
+  void BigArchive(const std::string& path, int members) {
+    ZipBuilder zip;
+    for (int i = 0; i < members; ++i)
+      zip.Member({.name = "F" + std::to_string(1000000 + i) + ".TXT"});
+    zip.CentralDirectory();
+    const auto bytes = zip.Bytes();
+    std::ofstream(dir_ + "/" + path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  // Runs a shell command in dir_; its exit code.
+  int Shell(const std::string& command) {
+    return std::system(("cd '" + dir_ + "' && " + command).c_str());
+  }
+  static std::string NoStamps(const std::string& list) {
+    return std::regex_replace(list, std::regex("ZIP files on [^\r]*"), "ZIP files on T");
+  }
+};
+
+// Every output the user names is written to as it is.
+TEST_F(BatchOutputE2E, DevNullAFifoStandardOutputAndATerminalAreWrittenTo) {
+  Mkdir("d");
+  Mkdir("e");
+  Archive("d/a.zip");
+  Archive("e/a.zip");
+  const Ran to_file = Run({"--list", "d", "e", "--output", "file.lst"});
+  ASSERT_EQ(to_file.exit, 0) << to_file.err;
+  const std::string expected = NoStamps(ReadFile(dir_ + "/file.lst"));
+
+  const Ran null = Run({"--list", "d", "e", "--output", "/dev/null"});
+  EXPECT_EQ(null.exit, 0) << null.err;
+  EXPECT_EQ(null.err, "");
+
+  // Standard output here is a regular file, so the list file's checks apply.
+  const Ran out = Run({"--list", "d", "e", "--output", "/dev/stdout"});
+  EXPECT_EQ(out.exit, 0) << out.err;
+  EXPECT_EQ(NoStamps(out.out), expected);
+
+  // Through a pipe, by name and as "-".
+  for (const char* name : {"/dev/stdout", "-"}) {
+    EXPECT_EQ(
+        Shell(std::string(QUENTO_BINARY) + " --list d e --output " + name + " | cat > piped.lst"),
+        0);
+    EXPECT_EQ(NoStamps(ReadFile(dir_ + "/piped.lst")), expected) << name;
+  }
+
+  // A FIFO: the reader sees one stream over both runs, and nothing else reads.
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = ReadFile(dir_ + "/fifo"); });
+  const Ran fifo = Run({"--list", "d", "e", "--output", "fifo"});
+  reader.join();
+  EXPECT_EQ(fifo.exit, 0) << fifo.err;
+  EXPECT_EQ(NoStamps(read), expected);
+
+  // A terminal: the list shows on it.
+  std::string error;
+  auto s = PtySession::Start(
+      {"/bin/sh", "-c", "cd '" + dir_ + "' && exec " QUENTO_BINARY " --list d --output /dev/tty"},
+      PtyOptions{}, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->WaitForExit(10s), 0);
+  s->Pump(100);
+  EXPECT_NE(s->ScreenText().find("ONE.TXT          1234      567  46% Deflated"), std::string::npos)
+      << s->ScreenText();
+}
+
+// The list file is never listed as one of the archives: not by its own
+// name in a directory listed, nor through a second link.
+TEST_F(BatchOutputE2E, AListFileAmongTheArchivesIsPassedOver) {
+  Mkdir("d");
+  Mkdir("other");
+  Archive("d/a.zip");
+  for (int run = 0; run < 2; ++run) {
+    const Ran ran = Run({"--list", "d", "--output", "d/list.zip"});
+    EXPECT_EQ(ran.exit, 0) << ran.err;
+    EXPECT_EQ(ran.err, "") << "never 'isn't an zip file!'";
+  }
+  const std::string list = ReadFile(dir_ + "/d/list.zip");
+  EXPECT_EQ(FileLines(list), (std::vector<std::string>{"File #1 : " + dos_dir_ + "D\\A.ZIP",
+                                                       "File #1 : " + dos_dir_ + "D\\A.ZIP"}));
+  EXPECT_EQ(list.find("Processed 2 "), std::string::npos);
+
+  ASSERT_EQ(link((dir_ + "/d/list.zip").c_str(), (dir_ + "/other/link.zip").c_str()), 0);
+  const Ran linked = Run({"--list", "other", "d", "--output", "d/list.zip"});
+  EXPECT_EQ(linked.exit, 0) << linked.err;
+  EXPECT_EQ(linked.err, "No Zip files found in " + dos_dir_ + "OTHER\\\n");
+}
+
+// Runs that share a list file take turns: each directory run's block is
+// whole and in order, however long (here several writes of 64 KiB each).
+TEST_F(BatchOutputE2E, TwoRunsOnOneListFileNeverInterleave) {
+  for (const char* d : {"a1", "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5"}) {
+    Mkdir(d);
+    BigArchive(std::string(d) + "/" + std::string(1, d[0]) + ".zip", 3000);
+  }
+  const std::string runs = "(" + std::string(QUENTO_BINARY) +
+                           " --list a1 a2 a3 a4 a5 --output shared.lst & " + QUENTO_BINARY +
+                           " --list b1 b2 b3 b4 b5 --output shared.lst & wait)";
+  ASSERT_EQ(Shell(runs), 0);
+  const auto lines = SplitLines(ReadFile(dir_ + "/shared.lst"));
+  int banners = 0;
+  char run = 0;
+  std::size_t members = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("Processed ", 0) == 0) {
+      ++banners;
+      run = 0;
+    } else if (line.rfind("File #1 : ", 0) == 0) {
+      run = line[line.size() - 5];  // A.ZIP or B.ZIP
+    } else if (line.rfind("F1", 0) == 0) {
+      ASSERT_NE(run, 0) << "a member line outside its block";
+      ++members;
+    } else if (line.rfind("Files stored in zip : ", 0) == 0) {
+      EXPECT_EQ(line, "Files stored in zip : 3000");
+    }
+  }
+  EXPECT_EQ(banners, 10);
+  EXPECT_EQ(members, 10u * 3000);
+  // Each block is one run's: its member lines follow its own heading only.
+  const std::string text = ReadFile(dir_ + "/shared.lst");
+  std::size_t at = 0;
+  while ((at = text.find("File #1 : ", at)) != std::string::npos) {
+    const std::size_t end = text.find("Size Uncompressed", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text.substr(at, end - at).find("Processed "), std::string::npos);
+    at = end;
+  }
+}
+
+// A list file that does not end a line gets its line end before the banner.
+TEST_F(BatchOutputE2E, AListFileWithoutAFinalLineEndGetsOneFirst) {
+  Mkdir("d");
+  Archive("d/a.zip");
+  std::ofstream(dir_ + "/cut.lst", std::ios::binary) << "a line cut short";
+  const Ran ran = Run({"--list", "d", "--output", "cut.lst"});
+  EXPECT_EQ(ran.exit, 0) << ran.err;
+  const std::string list = ReadFile(dir_ + "/cut.lst");
+  EXPECT_EQ(list.rfind("a line cut short\r\n\xC4\xC4", 0), 0u) << list.substr(0, 40);
+}
+
+// --sync writes every line as it is made; the list is byte for byte the same.
+TEST_F(BatchOutputE2E, SyncGivesTheSameList) {
+  Mkdir("d");
+  BigArchive("d/big.zip", 5000);
+  Archive("d/small.zip");
+  const Ran buffered = Run({"--list", "d", "--output", "buffered.lst"});
+  const Ran sync = Run({"--list", "d", "--sync", "--output", "sync.lst"});
+  EXPECT_EQ(buffered.exit, 0);
+  EXPECT_EQ(sync.exit, 0);
+  EXPECT_EQ(NoStamps(ReadFile(dir_ + "/sync.lst")), NoStamps(ReadFile(dir_ + "/buffered.lst")));
+  EXPECT_GT(ReadFile(dir_ + "/sync.lst").size(), 5000u * 60);
+}
+
+// At the file-size limit (SIGXFSZ ignored, as the program is started here)
+// a write of held-back lines that comes back short is taken back: the list
+// file ends after a whole line, the run says so and ends with exit 1.
+TEST_F(BatchOutputE2E, AWriteCutShortByTheFileSizeLimitIsTakenBack) {
+  Mkdir("d");
+  BigArchive("d/big.zip", 5000);
+  std::ofstream(dir_ + "/L.LST", std::ios::binary) << "earlier\r\n";
+  const auto old = std::signal(SIGXFSZ, SIG_IGN);
+  const Ran ran =
+      Run({"--list", "d", "--output", "L.LST"}, {"/usr/bin/prlimit", "--fsize=100000", "--"});
+  std::signal(SIGXFSZ, old);
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.err, "Error writing L.LST\n");
+  const std::string list = ReadFile(dir_ + "/L.LST");
+  EXPECT_TRUE(list.starts_with("earlier\r\n\xC4"));
+  EXPECT_TRUE(list.ends_with("\r\n"));
+  EXPECT_LT(list.size(), 100000u);
+  EXPECT_GT(list.size(), 60000u) << "the first 64 KiB went";
+}
+
+// SIGTERM while lines are held back: they reach the file whole before the
+// program ends by the signal. The run is stopped at some point of its work
+// after its first writes, then ended; the list is then a prefix of the
+// whole one, ending after a line, and holds what was held back then. A stop
+// that falls right behind a write (nothing held back) or after the run's
+// end proves nothing: the run is then made again, a little later.
+TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
+  Mkdir("d");
+  BigArchive("d/big.zip", 50000);
+  const Ran whole = Run({"--list", "d", "--output", "whole.lst"});
+  ASSERT_EQ(whole.exit, 0);
+  const std::string expected = NoStamps(ReadFile(dir_ + "/whole.lst"));
+  const std::string path = dir_ + "/cut.lst";
+  bool held_back_written = false;
+  for (int attempt = 1; attempt <= 8 && !held_back_written; ++attempt) {
+    std::remove(path.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "cut.lst",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    struct stat st {};
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while ((stat(path.c_str(), &st) != 0 || st.st_size < 70000) &&
+           std::chrono::steady_clock::now() < give_up) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300 * attempt));
+    kill(pid, SIGSTOP);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    const auto stopped_at = static_cast<std::size_t>(st.st_size);
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (!WIFSIGNALED(status)) continue;  // done before the stop
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string cut = NoStamps(ReadFile(path));
+    EXPECT_TRUE(cut.ends_with("\r\n"));
+    EXPECT_EQ(expected.substr(0, cut.size()), cut);
+    EXPECT_LT(cut.size(), expected.size());
+    held_back_written = ReadFile(path).size() > stopped_at;
+  }
+  EXPECT_TRUE(held_back_written) << "no run ended by the signal with lines held back";
+}
+
+// SIGTERM while a write waits for a slow reader of a FIFO: the write goes
+// on, whole, and the program ends when it is over.
+TEST_F(BatchOutputE2E, SigtermDuringAWriteToASlowReaderEndsItAfterTheWrite) {
+  Mkdir("d");
+  BigArchive("d/big.zip", 20000);
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir_.c_str()) != 0) _exit(127);
+    execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "fifo",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const int fd = open((dir_ + "/fifo").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::this_thread::sleep_for(200ms);  // the pipe is full: a write waits
+  kill(pid, SIGTERM);
+  std::this_thread::sleep_for(50ms);
+  std::string read;
+  std::array<char, 65536> buffer{};
+  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+    read.append(buffer.data(), static_cast<std::size_t>(n));
+  close(fd);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(read.ends_with("\r\n"));
+  EXPECT_GT(read.size(), 65536u);
+  EXPECT_LT(read.size(), 20000u * 60) << "ended before the whole list";
 }
 
 TEST_F(BatchTreeE2E, OnATerminalOneProgressLineAndASummary) {

@@ -89,7 +89,9 @@ class ProgramE2E : public ::testing::Test {
     session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + dir_ + "' && exec " QUENTO_BINARY},
                                  options, error);
     EXPECT_TRUE(session_) << error;
-    if (wait_for_hint) EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
+    if (wait_for_hint) {
+      EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
+    }
     return *session_;
   }
   // From the picker's first entry (".."), the bar onto A.ZIP and Enter.
@@ -369,17 +371,28 @@ TEST_F(ProcessEdgesE2E, AListFileAtTheFileSizeLimitIsAFailedWrite) {
   const std::vector<std::size_t> ends = LineEnds(ReadFile(list));
   ASSERT_GT(ends.size(), 20u);
   constexpr std::size_t kLimit = 8192;
-  // The limit at a line's end, and in the middle of a line.
-  for (const std::size_t at : {ends[15], ends[15] + 7}) {
-    SCOPED_TRACE(at);
-    std::ofstream(list, std::ios::binary | std::ios::trunc) << TextOf(kLimit - at);
-    const Ran ran = Run({"--list", ".", "--output", list}, {{RLIMIT_FSIZE, kLimit}}, "/dev/null");
-    EXPECT_EQ(ran.exit, 1);
-    EXPECT_EQ(ran.err, "Error writing " + list + "\n");
-    const std::string text = ReadFile(list);
-    EXPECT_LE(text.size(), kLimit);
-    EXPECT_GT(text.size(), kLimit - at);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  // The limit at a line's end, and in the middle of a line. With --sync the
+  // lines before the limit stay; without, the one write of the run's lines
+  // is taken back whole.
+  for (const bool sync : {true, false}) {
+    for (const std::size_t at : {ends[15], ends[15] + 7}) {
+      SCOPED_TRACE(std::to_string(at) + (sync ? " --sync" : ""));
+      const std::string before = TextOf(kLimit - at);
+      std::ofstream(list, std::ios::binary | std::ios::trunc) << before;
+      std::vector<std::string> args = {"--list", ".", "--output", list};
+      if (sync) args.push_back("--sync");
+      const Ran ran = Run(args, {{RLIMIT_FSIZE, kLimit}}, "/dev/null");
+      EXPECT_EQ(ran.exit, 1);
+      EXPECT_EQ(ran.err, "Error writing " + list + "\n");
+      const std::string text = ReadFile(list);
+      EXPECT_LE(text.size(), kLimit);
+      if (sync) {
+        EXPECT_GT(text.size(), before.size());
+      } else {
+        EXPECT_EQ(text, before);
+      }
+      EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
   }
   // To standard output (a file there): the same failure, no signal.
   const std::string out = dir_ + "/stdout.lst";
