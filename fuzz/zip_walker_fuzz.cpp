@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "listing/local_header.h"
 #include "listing/record_walk.h"
+#include "listing/zip_records.h"
 #include "listing/zip_walker.h"
 #include "tests/fakes/memory_files.h"
 #include "tests/fakes/recording_files.h"
@@ -29,15 +29,15 @@ void Check(bool condition) {
 void WalkByItself(std::span<const std::byte> bytes) {
   RecordingFiles files(kPath, bytes);
   auto file = files.OpenRead(kPath);
-  RecordWalk walk(*file, files, kPath);
+  RecordWalk walk(*file);
   std::uint64_t members = 0;
   std::uint64_t last = 0;
   while (const auto member = walk.Next()) {
     ++members;
-    Check(members <= files.size() / LocalHeaderSize + 1);  // the walk ends
-    Check(members == 1 || member->position >= last + LocalHeaderSize);
-    Check(member->next >= member->position + LocalHeaderSize);
-    Check(member->position + LocalHeaderSize + member->name.size() <= files.size());
+    Check(members <= files.size() / LocalFileHeader::Size + 1);  // the walk ends
+    Check(members == 1 || member->position >= last + LocalFileHeader::Size);
+    Check(member->next >= member->position + LocalFileHeader::Size);
+    Check(member->position + LocalFileHeader::Size + member->name.size() <= files.size());
     last = member->position;
   }
   Check(!walk.Next());
@@ -55,7 +55,7 @@ void Table(std::span<const std::byte> bytes) {
   ArchiveDisplay quiet;
   ArchiveLister lister(files, list, quiet);
   Check(lister.WriteArchiveTable(kPath));
-  Check(lister.Scan().MemberCount <= bytes.size() / LocalHeaderSize + 1);
+  Check(lister.Scan().MemberCount <= bytes.size() / LocalFileHeader::Size + 1);
   const std::string text = files.Text("QUENTO.LST");
   for (std::size_t at = 0; at < text.size(); ++at) {
     const unsigned char c = static_cast<unsigned char>(text[at]);

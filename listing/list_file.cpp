@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "listing/archive_end.h"
+
 namespace quento {
 namespace {
 
@@ -14,14 +16,6 @@ constexpr std::byte kEndOfFileMark{0x1A};
 constexpr std::uint64_t kMarkWindow = 128;
 // The tail read at a time while marks are cut.
 constexpr std::uint64_t kCutChunk = 16 * 1024;
-
-// The first bytes of the records an archive can begin with: a local header,
-// an end record (an empty archive), a spanning marker.
-bool IsZipSignature(std::span<const std::byte, 4> b) {
-  if (b[0] != std::byte{'P'} || b[1] != std::byte{'K'}) return false;
-  const auto kind = std::pair(std::to_integer<int>(b[2]), std::to_integer<int>(b[3]));
-  return kind == std::pair(3, 4) || kind == std::pair(5, 6) || kind == std::pair(7, 8);
-}
 
 }  // namespace
 
@@ -82,11 +76,9 @@ bool ListFile::Open(std::string_view name) {
   return true;
 }
 
-// True also when the beginning cannot be read: such a file is not written either.
+// True also when the file cannot be read: such a file is not written either.
 bool ListFile::IsArchive() {
-  std::array<std::byte, 4> head{};
-  const auto got = file_->ReadAt(0, head);
-  return !got || (*got == head.size() && IsZipSignature(head));
+  return LooksLikeZipArchive(*file_);
 }
 
 // Cuts at the first 0x1A of the last 128 bytes, again and again until they

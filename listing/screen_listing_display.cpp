@@ -28,6 +28,17 @@ void ScreenListingDisplay::ShowNotZip(std::string_view path) {
   video_.WriteCentred(13, kLightRed, kRed, Concat({path, " isn't an zip file!"}));
 }
 
+void ScreenListingDisplay::ShowSplitPart(std::string_view path) {
+  video_.WriteCentred(13, kLightRed, kRed, Concat({path, " is one part of a split archive"}));
+}
+
+void ScreenListingDisplay::ShowShortWalk(std::string_view path, const ShortWalk& walk) {
+  const std::string what = ": " + walk.Text();
+  const std::size_t room = what.size() + kElided.size() + 1 < kRow ? kRow - what.size() : 4;
+  video_.WriteCentred(25, kYellow, kRed, Concat({PathByItsTail(path, room), what}));
+  clock_.Delay(kMessagePause);
+}
+
 void ScreenListingDisplay::ShowMemberAdded(std::string_view member_line) {
   video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
   video_.WriteCentred(13, kYellow, kBlue, Concat({"Added ", member_line}));

@@ -151,6 +151,7 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
   ListFile list(target);
   StreamListingDisplay display(messages, messages_to_terminal, OutputName(job.output));
   display.SetQuietWhenEmpty(job.recursive);
+  display.NameHostFilesBy([&view](std::string_view dos) { return view.HostPathOf(dos); });
   DirectoryRun run(target, clock, list, display);
   TreeListing listing(view, run, display, job.recursive);
 
@@ -168,7 +169,8 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   display.ShowSummary(listing.bytes(), seconds);
-  return written && !listing.any_unreadable() ? BatchDone : BatchFailed;
+  return written && !listing.any_unreadable() && !display.archive_errors() ? BatchDone
+                                                                           : BatchFailed;
 }
 
 }  // namespace quento

@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 
 namespace quento {
@@ -50,29 +48,18 @@ ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at) {
   return static_cast<ssize_t>(done);
 }
 
+// Every read is one positioned read of the descriptor (repeated only when a
+// signal cuts it short): the readers above keep their own windows.
 class HostInputFile final : public InputFile {
  public:
   explicit HostInputFile(int fd) : fd_(fd) {}
 
-  std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-      if (!InWindow(position_) && !Fill(position_)) return std::nullopt;
-      const std::uint64_t offset = position_ - window_start_;
-      const std::size_t available = window_size_ - static_cast<std::size_t>(offset);
-      if (available == 0) break;  // end of file
-      const std::size_t n = std::min(available, buffer.size() - done);
-      std::memcpy(buffer.data() + done, window_.data() + offset, n);
-      done += n;
-      position_ += n;
-    }
-    return done;
-  }
-
-  bool Seek(std::uint64_t position) override {
-    if (position > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    position_ = position;
-    return true;
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+    const ssize_t n =
+        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position));
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
   }
 
   std::optional<std::uint64_t> Size() override {
@@ -82,33 +69,7 @@ class HostInputFile final : public InputFile {
   }
 
  private:
-  static constexpr std::size_t kWindow = 16 * 1024;
-
-  // A position at or past the window's end is read anew: a read there that
-  // gives nothing is the end of the file.
-  [[nodiscard]] bool InWindow(std::uint64_t at) const {
-    return filled_ && at >= window_start_ && at - window_start_ < window_size_;
-  }
-
-  // One read of the window at `at`; a short one is the end of the file.
-  bool Fill(std::uint64_t at) {
-    ssize_t n;
-    do {
-      n = ::pread(fd_.get(), window_.data(), kWindow, static_cast<off_t>(at));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return false;
-    window_start_ = at;
-    window_size_ = static_cast<std::size_t>(n);
-    filled_ = true;
-    return true;
-  }
-
   Descriptor fd_;
-  std::array<std::byte, kWindow> window_;  // NOLINT: filled by each read before use
-  std::uint64_t window_start_ = 0;
-  std::size_t window_size_ = 0;
-  bool filled_ = false;
-  std::uint64_t position_ = 0;
 };
 
 class HostOutputFile final : public OutputFile {

@@ -239,7 +239,7 @@ TEST_F(BatchE2E, APathNearOrBeyond255CharactersIsNeverCutIntoAnotherName) {
   ASSERT_EQ(dos.size(), 245u);
 
   const Ran ran = Run({"--list", host, "--output", "-"});
-  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_EQ(ran.exit, 1) << ran.err;  // an archive that cannot be opened
   EXPECT_EQ(ran.err, "Error opening " + dos + "ABCDEFGH.ZIP\n");
   const auto lines = SplitLines(ran.out);
   std::vector<std::string> files;

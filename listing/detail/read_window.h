@@ -1,0 +1,61 @@
+#pragma once
+// Reading an archive by positioned reads: exactly N bytes at a position, or a
+// window that serves many small reads close together from one read of the
+// file. Records are then parsed in place, in the window's bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace quento::detail {
+
+// Reads out.size() bytes at `at`; false when the file ends first or a read fails.
+[[nodiscard]] bool ReadExactly(InputFile& file, std::uint64_t at, std::span<std::byte> out);
+
+// What a window gives: the bytes asked for, or fewer where the file ends, or
+// nothing when a read failed.
+using WindowBytes = std::optional<std::span<const std::byte>>;
+
+class ReadWindow {
+ public:
+  // capacity: the bytes one read of the file takes, at least; file_size, when
+  // known, keeps the buffer no larger than the file.
+  ReadWindow(InputFile& file, std::size_t capacity, std::optional<std::uint64_t> file_size)
+      : file_(file), capacity_(capacity), file_size_(file_size) {}
+
+  // The bytes [at, at + count) of the file, fewer only where the file ends.
+  // Valid until the next call. A position the window does not hold costs one
+  // read: of the capacity when the reads go on nearly where the last one
+  // ended, of a few KiB when they jump far ahead (the members are large),
+  // and always of at least count bytes.
+  [[nodiscard]] WindowBytes At(std::uint64_t at, std::size_t count) {
+    const std::uint64_t end = start_ + filled_;
+    if (at >= start_ && at <= end) {
+      const std::size_t offset = static_cast<std::size_t>(at - start_);
+      const std::size_t held = filled_ - offset;
+      if (count <= held || at_file_end_) {
+        return std::span<const std::byte>(bytes_.data() + offset, count <= held ? count : held);
+      }
+    } else if (at > end && at_file_end_) {
+      return std::span<const std::byte>();  // past the file's end
+    }
+    return Fill(at, count);
+  }
+
+ private:
+  [[nodiscard]] WindowBytes Fill(std::uint64_t at, std::size_t count);
+
+  InputFile& file_;
+  std::size_t capacity_;
+  std::optional<std::uint64_t> file_size_;
+  std::vector<std::byte> bytes_;
+  std::uint64_t start_ = 0;
+  std::size_t filled_ = 0;
+  bool at_file_end_ = false;  // the last read ended at the file's end
+};
+
+}  // namespace quento::detail
