@@ -105,16 +105,16 @@ const std::optional<ArchiveEnd>& RecordWalk::End() {
   return archive_end_;
 }
 
-std::optional<WalkedMember> RecordWalk::Ended(WalkEnd why) {
+const WalkedMember* RecordWalk::Ended(WalkEnd why) {
   end_ = why;
-  return std::nullopt;
+  return nullptr;
 }
 
-std::optional<WalkedMember> RecordWalk::Next() {
+const WalkedMember* RecordWalk::Next() {
   if (!start_) (void)Begin();
-  if (end_ != WalkEnd::Walking) return std::nullopt;
+  if (end_ != WalkEnd::Walking) return nullptr;
 
-  WalkedMember member;
+  WalkedMember& member = member_;
   member.position = next_;
   const WindowBytes head = window_.At(member.position, LocalFileHeader::Size);
   if (!head) return Ended(WalkEnd::ReadFailed);
@@ -151,7 +151,7 @@ std::optional<WalkedMember> RecordWalk::Next() {
                          std::min<std::size_t>(header->extra_length, rest.size() - name_size));
   member.name = stored;
   member.utf8 = (header->flags & FlagUtf8Name) != 0;
-  if (!extra.empty()) member.unicode_name = detail::UnicodePathName(extra, stored);
+  member.unicode_name = extra.empty() ? std::nullopt : detail::UnicodePathName(extra, stored);
 
   std::optional<std::span<const std::byte>> zip64;
   if ((header->wide() || descriptor) && !extra.empty()) {
@@ -165,7 +165,7 @@ std::optional<WalkedMember> RecordWalk::Next() {
   }
   next_ = member.next;
   ++walked_;
-  return member;
+  return &member;
 }
 
 // The sizes of the member's central record, and the next record behind the

@@ -61,8 +61,7 @@ enum class WalkEnd : std::uint8_t {
   ReadFailed,
 };
 
-// One member as the walk found it. The name's bytes are valid until the
-// next call of Next.
+// One member as the walk found it.
 struct WalkedMember {
   std::uint64_t position = 0;  // its local header
   LocalFileHeader header;
@@ -84,10 +83,10 @@ class RecordWalk {
   // the end records. Called by the first Next when not before.
   [[nodiscard]] ArchiveStart Begin();
 
-  // The member at the next position; nothing once the walk has ended, and
-  // nothing ever after. Nothing at all unless Begin found a local header at
-  // byte 0 or an archive with something in front of it.
-  [[nodiscard]] std::optional<WalkedMember> Next();
+  // The member at the next position, valid until the next call; null once
+  // the walk has ended, and ever after. Null at once unless Begin found a
+  // local header at byte 0 or an archive with something in front of it.
+  [[nodiscard]] const WalkedMember* Next();
 
   [[nodiscard]] WalkEnd end() const { return end_; }
   // Where the walk looked for the record it did not find (or failed to read).
@@ -98,7 +97,7 @@ class RecordWalk {
   [[nodiscard]] const std::optional<ArchiveEnd>& End();
 
  private:
-  [[nodiscard]] std::optional<WalkedMember> Ended(WalkEnd why);
+  [[nodiscard]] const WalkedMember* Ended(WalkEnd why);
   [[nodiscard]] ArchiveStart BeginFromEnd();
   [[nodiscard]] bool TakeDescriptorSizes(WalkedMember& member, std::uint64_t data_start,
                                          std::string_view stored_name, bool local_zip64);
@@ -115,6 +114,7 @@ class RecordWalk {
   std::uint64_t next_ = 0;
   std::uint64_t walked_ = 0;  // members walked so far
   WalkEnd end_ = WalkEnd::Walking;
+  WalkedMember member_;
   std::vector<std::byte> kept_;  // a descriptor member's name and extra field
 
   bool end_searched_ = false;

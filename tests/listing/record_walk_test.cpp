@@ -36,7 +36,7 @@ class RecordWalkTest : public ::testing::Test {
       out.push_back(
           {std::string(m->name), m->position, m->sizes.uncompressed, m->sizes.compressed, m->next});
     }
-    EXPECT_FALSE(walk.Next().has_value()) << "an ended walk stays ended";
+    EXPECT_EQ(walk.Next(), nullptr) << "an ended walk stays ended";
     return out;
   }
 
