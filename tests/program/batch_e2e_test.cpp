@@ -294,6 +294,9 @@ TEST_F(BatchE2E, AnArchiveListedShortIsSaidAndTheRunExits1) {
 // to spare for the archive and none more, a streamed archive lists whole;
 // with none, it cannot be opened, which is said, and the run exits 1.
 TEST_F(BatchE2E, WithFewFileDescriptorsAnArchiveListsWholeOrIsSaid) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
+#endif
   Mkdir("s");
   std::ofstream(dir_ + "/make.py") << R"(import zipfile
 class Stream:
