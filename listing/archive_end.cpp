@@ -99,6 +99,9 @@ EndSearch FindArchiveEnd(ReadWindow& window, std::uint64_t file_size) {
   return search;
 }
 
+// The beginning is read by itself: a list file that is a stream keeps its
+// first bytes, not all of its last 64 KiB. One whose end cannot be read is
+// taken as no archive, as one whose beginning says so.
 bool LooksLikeZipArchive(InputFile& file) {
   std::array<std::byte, 4> head{};
   const auto got = file.ReadAt(0, head);
@@ -114,8 +117,7 @@ bool LooksLikeZipArchive(InputFile& file) {
   if (!size) return true;
   ReadWindow window(file, kProbeWindow, size);
   const EndSearch search = FindArchiveEnd(window, *size);
-  if (search.read_failed) return true;
-  return search.end && DirectoryInFront(window, *search.end, *size) != DirectoryFit::DoesNotFit;
+  return search.end && DirectoryInFront(window, *search.end, *size) == DirectoryFit::Fits;
 }
 
 DirectoryFit DirectoryInFront(ReadWindow& window, const ArchiveEnd& end, std::uint64_t file_size) {

@@ -58,7 +58,8 @@ enum class DirectoryFit : std::uint8_t { Fits, DoesNotFit, ReadFailed };
 // record, a spanning marker) or is an archive with something in front of it:
 // an end record whose directory begins, right in front of it, with a central
 // record (or an empty directory whose end record ends the file). Also true
-// when the file cannot be read: such a file is treated as an archive.
+// when the file's beginning cannot be read: such a file is treated as an
+// archive. One whose end cannot be read is told by its beginning alone.
 [[nodiscard]] bool LooksLikeZipArchive(InputFile& file);
 
 }  // namespace quento

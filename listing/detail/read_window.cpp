@@ -11,11 +11,6 @@ constexpr std::size_t kJumpRead = 4096;
 
 }  // namespace
 
-bool ReadExactly(InputFile& file, std::uint64_t at, std::span<std::byte> out) {
-  const auto got = file.ReadAt(at, out);
-  return got && *got == out.size();
-}
-
 WindowBytes ReadWindow::Fill(std::uint64_t at, std::size_t count) {
   const bool jumped = filled_ > 0 && at > start_ + filled_ + capacity_;
   std::size_t want = std::max(count, jumped ? std::min(kJumpRead, capacity_) : capacity_);

@@ -1,7 +1,8 @@
 #pragma once
-// Reading an archive by positioned reads: exactly N bytes at a position, or a
-// window that serves many small reads close together from one read of the
-// file. Records are then parsed in place, in the window's bytes.
+// Reading an archive by positioned reads: a window that serves many small
+// reads close together from one read of the file, and gives exactly the
+// bytes asked for (fewer only where the file ends). Records are parsed in
+// place, in the window's bytes. Every read of the reader goes through one.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,6 @@
 #include "platform/files.h"
 
 namespace quento::detail {
-
-// Reads out.size() bytes at `at`; false when the file ends first or a read fails.
-[[nodiscard]] bool ReadExactly(InputFile& file, std::uint64_t at, std::span<std::byte> out);
 
 // What a window gives: the bytes asked for, or fewer where the file ends, or
 // nothing when a read failed.
