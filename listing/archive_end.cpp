@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "listing/zip_records.h"
 
@@ -14,6 +16,8 @@ using detail::WindowBytes;
 
 constexpr std::uint64_t kEndSearch = EndOfCentralDirectory::Size + 65535;
 constexpr std::size_t kProbeWindow = 64 * 1024;
+// The part of a file searched at a time for the records of a directory.
+constexpr std::uint64_t kRecordSearch = 64 * 1024;
 
 // The ZIP64 end record the locator in front of the end record points to:
 // where it says, or, in an archive with something in front (whose stated
@@ -132,6 +136,38 @@ DirectoryFit DirectoryInFront(ReadWindow& window, const ArchiveEnd& end, std::ui
   if (!first) return DirectoryFit::ReadFailed;
   return SignatureAt(*first) == CentralDirectoryRecord::Signature ? DirectoryFit::Fits
                                                                   : DirectoryFit::DoesNotFit;
+}
+
+// Searched from the end record backwards, a part at a time: each central
+// record signature whose record ends where a record already found (or the
+// end record) begins is one of the directory's records, and the count of
+// records from it to the end grows by one.
+std::optional<std::uint64_t> FindDirectoryByItsRecords(ReadWindow& window, const ArchiveEnd& end) {
+  if (end.entries == 0) return std::nullopt;
+  std::map<std::uint64_t, std::uint64_t> records_to_end;  // a record's start: records from it on
+  records_to_end[end.directory_end] = 0;
+  std::vector<std::byte> part;
+  for (std::uint64_t part_end = end.directory_end; part_end > 0;) {
+    const std::uint64_t part_start = part_end - std::min(part_end, kRecordSearch);
+    // The part and a record's fixed fields behind it, for a record that
+    // begins in it and ends in the part after it.
+    const WindowBytes bytes = window.At(
+        part_start, static_cast<std::size_t>(part_end - part_start) + CentralDirectoryRecord::Size);
+    if (!bytes) return std::nullopt;
+    part.assign(bytes->begin(), bytes->end());
+    for (std::size_t at = static_cast<std::size_t>(part_end - part_start); at-- > 0;) {
+      const auto record = CentralDirectoryRecord::Read(std::span(part).subspan(at));
+      if (!record) continue;
+      const std::uint64_t start = part_start + at;
+      const auto next = records_to_end.find(start + record->TotalSize());
+      if (next == records_to_end.end()) continue;
+      const std::uint64_t count = next->second + 1;
+      if (count == end.entries) return start;
+      records_to_end[start] = count;
+    }
+    part_end = part_start;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quento

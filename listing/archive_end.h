@@ -54,6 +54,14 @@ enum class DirectoryFit : std::uint8_t { Fits, DoesNotFit, ReadFailed };
 [[nodiscard]] DirectoryFit DirectoryInFront(detail::ReadWindow& window, const ArchiveEnd& end,
                                             std::uint64_t file_size);
 
+// Where the directory of `end` begins when its end record does not say how
+// long it is (0 bytes for a directory of records, as a writer to a pipe
+// leaves it): the earliest central record in front of the end record from
+// which the records, each behind the one before, run up to it, `entries` of
+// them. Nothing when there is none, or when a read fails.
+[[nodiscard]] std::optional<std::uint64_t> FindDirectoryByItsRecords(detail::ReadWindow& window,
+                                                                     const ArchiveEnd& end);
+
 // True when the file begins with a ZIP signature (a local header, an end
 // record, a spanning marker) or is an archive with something in front of it:
 // an end record whose directory begins, right in front of it, with a central

@@ -227,12 +227,18 @@ std::uint64_t RecordWalk::BehindDescriptor(std::uint64_t data_end, const MemberS
 
 // For a walk from byte 0, the directory is found at the first member that
 // needs it: where the end record says, or, when a writer counted its offset
-// without some bytes in front of it, right in front of the end record.
+// without some bytes in front of it, right in front of the end record; when
+// the end record gives no size, by its records.
 CentralDirectory* RecordWalk::Directory() {
   if (directory_tried_) return directory_ ? &*directory_ : nullptr;
   directory_tried_ = true;
   const auto& end = End();
-  if (!end || end->directory_size == 0) return nullptr;
+  if (!end || end->entries == 0) return nullptr;
+  if (end->directory_size == 0) {
+    // A writer that could not seek back left the directory's size out.
+    const auto start = FindDirectoryByItsRecords(window_, *end);
+    return start ? OpenDirectory(*start, end->directory_end - *start) : nullptr;
+  }
   for (const std::optional<std::uint64_t> start :
        {std::optional(end->stated_offset), end->DirectoryStart()}) {
     if (!start) continue;

@@ -1,6 +1,7 @@
 // Archives of real writers, listed from files: those that
 // scripts/make-writer-fixtures keeps in tests/data/writers (Go's archive/zip,
-// Java's ZipOutputStream, jar and jmod, rubyzip, yazl, zip.js), and those the
+// Java's ZipOutputStream, jar and jmod, rubyzip, yazl, zip.js, fastjar,
+// apksigner, escript), and those the
 // test makes with Info-ZIP's zip and Python (self-extractors with and without
 // zip -A, zip -F output, a shell-script stub, Python appending to a file that
 // was no archive, the last part of a split archive). Each lists every member
@@ -130,9 +131,25 @@ TEST_F(WriterArchives, EveryFixtureListsWhole) {
            "go-stub-unadjusted.zip",        // a program in front, offsets not counting it
            "java.jmod",                     // JM 01 00 in front
            "java-long-names.jar",           // long class names, descriptors
+           "escript",                       // a shell line and comments in front
+           "apk-signed.apk",                // a signing block in front of the directory
        }) {
     ExpectWhole(Fixture(name), name);
   }
+}
+
+// fastjar writing to a pipe: no offset in any record, and none nor a size
+// for the directory in the end record (Python's zipfile lists nothing). The
+// directory is found by its records, and each member by its place and name.
+// Sizes worked out from the descriptors behind the data.
+TEST_F(WriterArchives, AJarWrittenToAPipe) {
+  const std::vector<Member> expected = {{"0", "0", "Stored"},
+                                        {"40", "40", "Stored"},
+                                        {"0", "0", "Stored"},
+                                        {"6", "8", "Deflated"},
+                                        {"1892", "887", "Deflated"}};
+  EXPECT_EQ(Shown(Lines(Fixture("fastjar-pipe.jar"))), expected);
+  EXPECT_TRUE(display.shown.empty());
 }
 
 // The column comes from the last part of the whole name.

@@ -228,6 +228,25 @@ TEST_F(ZipReaderTest, RecordsWithoutOffsetsAreTakenByPlaceAndName) {
   }
 }
 
+// A writer to a pipe can give the directory no size and no offset either:
+// the directory is the run of central records that ends at the end record,
+// however the data in front of it looks (here a member's data holds a
+// central record's signature).
+TEST_F(ZipReaderTest, ADirectoryWithoutASizeIsFoundByItsRecords) {
+  ZipBuilder zip;
+  zip.Member({.name = "A", .flags = kDescriptor, .data_length = 0})
+      .Raw("PK\x01\x02")
+      .Fill(60, 'x')
+      .Descriptor(true, false, 64, 64)
+      .Member({.name = "B", .flags = kDescriptor, .data_length = 5})
+      .Descriptor(true, false, 5, 9);
+  zip.Central({.name = "A", .compressed = 64, .uncompressed = 64, .offset = kWide})
+      .Central({.name = "B", .compressed = 5, .uncompressed = 9, .offset = kWide})
+      .End(2, 0, kWide);
+  const std::vector<Walked> expected = {{"A", 0, 64, 64, 111}, {"B", 111, 9, 5, 163}};
+  EXPECT_EQ(Walk(zip), expected);
+}
+
 // An archive of two members behind `front` bytes; its stated offsets count
 // those bytes when adjusted (zip -A, Go's SetOffset), and not otherwise.
 std::vector<std::byte> BehindBytes(const std::string& front, bool adjusted, bool zip64 = false) {
