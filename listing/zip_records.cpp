@@ -40,22 +40,6 @@ bool IsDirectorySignature(std::uint32_t signature) {
          signature == kDigitalSignatureSignature;
 }
 
-std::optional<LocalFileHeader> LocalFileHeader::Read(std::span<const std::byte> bytes) {
-  if (!Holds(bytes, Signature, Size)) return std::nullopt;
-  LocalFileHeader h;
-  h.version_needed = Le16(bytes, 4);
-  h.flags = Le16(bytes, 6);
-  h.method = Le16(bytes, 8);
-  h.time = Le16(bytes, 10);
-  h.date = Le16(bytes, 12);
-  h.crc32 = Le32(bytes, 14);
-  h.compressed_size = Le32(bytes, 18);
-  h.uncompressed_size = Le32(bytes, 22);
-  h.name_length = Le16(bytes, 26);
-  h.extra_length = Le16(bytes, 28);
-  return h;
-}
-
 MemberSizes LocalSizes(const LocalFileHeader& header, std::span<const std::byte> zip64_data) {
   MemberSizes sizes{header.compressed_size, header.uncompressed_size};
   const bool wide_uncompressed = header.uncompressed_size == Zip64Marker;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 
+#include "listing/detail/little_endian.h"
+
 namespace quento {
 
 inline constexpr std::uint16_t FlagDataDescriptor = 0x0008;  // bit 3: sizes behind the data
@@ -64,8 +66,25 @@ struct LocalFileHeader {
   std::uint16_t extra_length = 0;
 
   // The header at the start of bytes; nothing when bytes are shorter than a
-  // header or do not begin with its signature.
-  [[nodiscard]] static std::optional<LocalFileHeader> Read(std::span<const std::byte> bytes);
+  // header or do not begin with its signature. Inline: it is read once for
+  // every member of every archive.
+  [[nodiscard]] static std::optional<LocalFileHeader> Read(std::span<const std::byte> bytes) {
+    using detail::Le16;
+    using detail::Le32;
+    if (bytes.size() < Size || Le32(bytes, 0) != Signature) return std::nullopt;
+    LocalFileHeader h;
+    h.version_needed = Le16(bytes, 4);
+    h.flags = Le16(bytes, 6);
+    h.method = Le16(bytes, 8);
+    h.time = Le16(bytes, 10);
+    h.date = Le16(bytes, 12);
+    h.crc32 = Le32(bytes, 14);
+    h.compressed_size = Le32(bytes, 18);
+    h.uncompressed_size = Le32(bytes, 22);
+    h.name_length = Le16(bytes, 26);
+    h.extra_length = Le16(bytes, 28);
+    return h;
+  }
 
   [[nodiscard]] bool wide() const {
     return compressed_size == Zip64Marker || uncompressed_size == Zip64Marker;
