@@ -157,9 +157,8 @@ const WalkedMember* RecordWalk::Next() {
   if ((header->wide() || descriptor) && !extra.empty()) {
     zip64 = detail::FindExtraBlock(extra, detail::Zip64BlockId);
   }
-  member.sizes = header->wide()
-                     ? LocalSizes(*header, zip64.value_or(std::span<const std::byte>()))
-                     : MemberSizes{header->compressed_size, header->uncompressed_size};
+  member.sizes = header->wide() ? LocalSizes(*header, zip64.value_or(std::span<const std::byte>()))
+                                : MemberSizes{header->compressed_size, header->uncompressed_size};
   const std::uint64_t data_start = Add(member.position, LocalFileHeader::Size + variable);
   member.next = Add(data_start, member.sizes.compressed);
   if (descriptor && !TakeDescriptorSizes(member, data_start, stored, zip64.has_value())) {
