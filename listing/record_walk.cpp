@@ -40,8 +40,18 @@ WalkEnd EndAtShortBytes(std::span<const std::byte> bytes) {
 
 }  // namespace
 
-RecordWalk::RecordWalk(InputFile& file)
-    : file_(file), file_size_(file.Size()), window_(file, kWindow, file_size_) {}
+RecordWalk::RecordWalk(InputFile& file) : file_(file), window_(file, kWindow, std::nullopt) {}
+
+// Told by the window when a read reached the file's end (always, for a file
+// that one window holds); asked of the file otherwise, once.
+std::optional<std::uint64_t> RecordWalk::FileSize() {
+  if (const auto known = window_.known_size()) return known;
+  if (!size_asked_) {
+    size_asked_ = true;
+    asked_size_ = file_.Size();
+  }
+  return asked_size_;
+}
 
 ArchiveStart RecordWalk::Begin() {
   if (start_) return *start_;
@@ -81,7 +91,7 @@ ArchiveStart RecordWalk::BeginFromEnd() {
       end->stated_offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     return ArchiveStart::NotZip;
   }
-  const DirectoryFit fit = DirectoryInFront(window_, *end, file_size_.value_or(0));
+  const DirectoryFit fit = DirectoryInFront(window_, *end, FileSize().value_or(0));
   if (fit == DirectoryFit::ReadFailed) return ArchiveStart::Unreadable;
   if (fit == DirectoryFit::DoesNotFit) return ArchiveStart::NotZip;
   shift_ = static_cast<std::int64_t>(*start) - static_cast<std::int64_t>(end->stated_offset);
@@ -96,8 +106,8 @@ ArchiveStart RecordWalk::BeginFromEnd() {
 const std::optional<ArchiveEnd>& RecordWalk::End() {
   if (!end_searched_) {
     end_searched_ = true;
-    if (file_size_) {
-      const EndSearch search = FindArchiveEnd(window_, *file_size_);
+    if (const auto size = FileSize()) {
+      const EndSearch search = FindArchiveEnd(window_, *size);
       archive_end_ = search.end;
       end_read_failed_ = search.read_failed;
     }
@@ -260,8 +270,9 @@ CentralDirectory* RecordWalk::Directory() {
 // directory each read on where they left off.
 CentralDirectory* RecordWalk::OpenDirectory(std::uint64_t start, std::uint64_t size) {
   detail::ReadWindow* window = &window_;
-  if (!file_size_ || *file_size_ > kWindow) {
-    window = &directory_window_.emplace(file_, kWindow, file_size_);
+  const auto file_size = FileSize();
+  if (!file_size || *file_size > kWindow) {
+    window = &directory_window_.emplace(file_, kWindow, file_size);
   }
   return &directory_.emplace(*window, start, size, shift_);
 }

@@ -105,10 +105,12 @@ class RecordWalk {
                                                bool wide);
   [[nodiscard]] CentralDirectory* Directory();
   [[nodiscard]] CentralDirectory* OpenDirectory(std::uint64_t start, std::uint64_t size);
+  [[nodiscard]] std::optional<std::uint64_t> FileSize();
 
   InputFile& file_;
-  std::optional<std::uint64_t> file_size_;
   detail::ReadWindow window_;
+  bool size_asked_ = false;
+  std::optional<std::uint64_t> asked_size_;
   std::optional<ArchiveStart> start_;
   std::int64_t shift_ = 0;  // stated offsets + shift_ = positions in the file
   std::uint64_t next_ = 0;

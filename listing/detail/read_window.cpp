@@ -19,16 +19,20 @@ WindowBytes ReadWindow::Fill(std::uint64_t at, std::size_t count) {
     const std::uint64_t rest = at < *file_size_ ? *file_size_ - at : 0;
     want = static_cast<std::size_t>(std::min<std::uint64_t>(want, rest));
   }
-  if (bytes_.size() < want) bytes_.resize(want);
-  const auto got = file_.ReadAt(at, std::span(bytes_.data(), want));
+  if (allocated_ < want) {
+    allocated_ = std::max(want, capacity_);
+    bytes_ = std::make_unique_for_overwrite<std::byte[]>(allocated_);
+  }
+  const auto got = file_.ReadAt(at, std::span(bytes_.get(), want));
   if (!got) {
     filled_ = 0;
     return std::nullopt;
   }
   start_ = at;
   filled_ = *got;
+  if (*got < want && !file_size_) file_size_ = at + *got;
   at_file_end_ = *got < want || (file_size_ && at + *got >= *file_size_);
-  return std::span<const std::byte>(bytes_.data(), std::min(count, filled_));
+  return std::span<const std::byte>(bytes_.get(), std::min(count, filled_));
 }
 
 }  // namespace quento::detail

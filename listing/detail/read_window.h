@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -21,9 +21,13 @@ using WindowBytes = std::optional<std::span<const std::byte>>;
 class ReadWindow {
  public:
   // capacity: the bytes one read of the file takes, at least; file_size, when
-  // known, keeps the buffer no larger than the file.
+  // known, keeps the reads within the file. Without it, the first read that
+  // ends short tells the file's size.
   ReadWindow(InputFile& file, std::size_t capacity, std::optional<std::uint64_t> file_size)
       : file_(file), capacity_(capacity), file_size_(file_size) {}
+
+  // The file's size, as given or as a read that reached its end told it.
+  [[nodiscard]] std::optional<std::uint64_t> known_size() const { return file_size_; }
 
   // The bytes [at, at + count) of the file, fewer only where the file ends.
   // Valid until the next call. A position the window does not hold costs one
@@ -36,7 +40,7 @@ class ReadWindow {
       const std::size_t offset = static_cast<std::size_t>(at - start_);
       const std::size_t held = filled_ - offset;
       if (count <= held || at_file_end_) {
-        return std::span<const std::byte>(bytes_.data() + offset, count <= held ? count : held);
+        return std::span<const std::byte>(bytes_.get() + offset, count <= held ? count : held);
       }
     } else if (at > end && at_file_end_) {
       return std::span<const std::byte>();  // past the file's end
@@ -50,7 +54,8 @@ class ReadWindow {
   InputFile& file_;
   std::size_t capacity_;
   std::optional<std::uint64_t> file_size_;
-  std::vector<std::byte> bytes_;
+  std::unique_ptr<std::byte[]> bytes_;  // filled by each read before it is used
+  std::size_t allocated_ = 0;
   std::uint64_t start_ = 0;
   std::size_t filled_ = 0;
   bool at_file_end_ = false;  // the last read ended at the file's end
