@@ -76,7 +76,7 @@ bool ListFile::Open(std::string_view name) {
   return true;
 }
 
-// True also when the file cannot be read: such a file is not written either.
+// True also when its beginning cannot be read: such a file is not written either.
 bool ListFile::IsArchive() {
   return LooksLikeZipArchive(*file_);
 }
