@@ -1,9 +1,11 @@
 // `quento --list` of an archive whose every member stands behind a data
 // descriptor (as a streaming writer makes them: 200,000 small deflated
-// members), against `unzip -l` of the same archive in the same run; and the
-// peak memory of that listing against the listing of a 10-member archive of
-// the same kind (the central directory is read alongside the walk, never
-// held whole).
+// members), against `unzip -l` of the same archive; the same archive with
+// its central directory reversed (the directory is then indexed once by
+// position), against the archive in order; and the peak memory of the
+// listing in order against that of a 10-member archive of the same kind
+// (the central directory is read alongside the walk, never held whole).
+// Times are medians of paired runs, every tool writing to a file.
 //
 //   build/bench/descriptor_bench [members] [folder]
 #include <fcntl.h>
@@ -11,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/command_timer.h"
 
@@ -23,21 +27,35 @@ namespace {
 
 using quento::bench::Seconds;
 
+constexpr int kRounds = 7;
+
 // A directory holding one archive of `members` deflated members, each behind
-// a descriptor: Python's zipfile writing to a stream it cannot seek.
-void MakeArchive(const std::string& directory, int members) {
+// a descriptor: Python's zipfile writing to a stream it cannot seek. With
+// reversed, the central directory's records are written in reverse order.
+void MakeArchive(const std::string& directory, int members, bool reversed) {
   std::ofstream(directory + ".py")
-      << "import zipfile, os, sys\n"
+      << "import zipfile, os, sys, struct\n"
          "class Stream:\n"
          "    def __init__(self, f): self.f = f\n"
          "    def write(self, b): return self.f.write(b)\n"
          "    def flush(self): self.f.flush()\n"
          "os.makedirs(sys.argv[1])\n"
-         "with open(sys.argv[1] + '/STREAM.ZIP', 'wb') as f:\n"
+         "path = sys.argv[1] + '/STREAM.ZIP'\n"
+         "with open(path, 'wb') as f:\n"
          "    with zipfile.ZipFile(Stream(f), 'w', zipfile.ZIP_DEFLATED) as z:\n"
          "        for i in range(int(sys.argv[2])):\n"
-         "            z.writestr('F%06d.TXT' % i, b'0123456789' * 3)\n";
-  Seconds("python3 '" + directory + ".py' '" + directory + "' " + std::to_string(members));
+         "            z.writestr('F%06d.TXT' % i, b'0123456789' * 3)\n"
+         "if sys.argv[3] == 'reversed':\n"
+         "    z = zipfile.ZipFile(path)\n"
+         "    start, data = z.start_dir, open(path, 'rb').read()\n"
+         "    records, at = [], start\n"
+         "    for _ in z.infolist():\n"
+         "        n, m, k = struct.unpack('<HHH', data[at + 28:at + 34])\n"
+         "        records.append(data[at:at + 46 + n + m + k])\n"
+         "        at += 46 + n + m + k\n"
+         "    open(path, 'wb').write(data[:start] + b''.join(reversed(records)) + data[at:])\n";
+  Seconds("python3 '" + directory + ".py' '" + directory + "' " + std::to_string(members) + " " +
+          (reversed ? "reversed" : "in-order"));
 }
 
 // Peak resident memory, in KiB, of `quento --list` of a directory.
@@ -61,6 +79,36 @@ long PeakKiB(const std::string& directory, const std::string& list) {
   return usage.ru_maxrss;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median time of a, of b, and of a / b, over paired runs (a, b, a, b, ...).
+struct Paired {
+  double a = 0, b = 0, ratio = 0;
+};
+Paired RunPaired(const std::string& a, const std::string& b, const std::string& before_each) {
+  std::vector<double> as, bs, ratios;
+  for (int i = 0; i < kRounds; ++i) {
+    Seconds(before_each);
+    as.push_back(Seconds(a));
+    Seconds(before_each);
+    bs.push_back(Seconds(b));
+    ratios.push_back(as.back() / bs.back());
+  }
+  return {Median(as), Median(bs), Median(ratios)};
+}
+
+void CheckCount(const std::string& list, int members) {
+  const std::string count =
+      "grep -q 'Files stored in zip : " + std::to_string(members) + "' '" + list + "'";
+  if (std::system(count.c_str()) != 0) {
+    std::fprintf(stderr, "the listing of %s does not hold %d members\n", list.c_str(), members);
+    std::exit(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,36 +118,39 @@ int main(int argc, char** argv) {
   std::string pattern = base + "/quento-dd-XXXXXX";
   if (!mkdtemp(pattern.data())) return 1;
   const std::string dir = pattern;
-  const std::string big = dir + "/big", small = dir + "/small", list = dir + "/L.LST";
-  MakeArchive(big, members);
-  MakeArchive(small, 10);
+  const std::string big = dir + "/big", reversed = dir + "/reversed", small = dir + "/small";
+  const std::string list = dir + "/L.LST", other = dir + "/U.TXT";
+  MakeArchive(big, members, false);
+  MakeArchive(reversed, members, true);
+  MakeArchive(small, 10, false);
   Seconds("sync");
 
-  const std::string ours =
-      std::string(QUENTO_BINARY) + " --list '" + big + "' --output '" + list + "' 2>/dev/null";
-  const std::string theirs = "unzip -l '" + big + "/STREAM.ZIP' > /dev/null";
-  double a = 1e9, b = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    std::remove(list.c_str());
-    a = std::min(a, Seconds(ours));
-    b = std::min(b, Seconds(theirs));
-  }
-  // Every member listed with its sizes: the totals line counts them all.
-  const std::string count =
-      "grep -q 'Files stored in zip : " + std::to_string(members) + "' '" + list + "'";
-  if (std::system(count.c_str()) != 0) {
-    std::fprintf(stderr, "the listing does not hold %d members\n", members);
-    return 1;
-  }
+  const auto listing = [&](const std::string& directory, const std::string& to) {
+    return std::string(QUENTO_BINARY) + " --list '" + directory + "' --output '" + to +
+           "' 2>/dev/null";
+  };
+  const std::string clear = "rm -f '" + list + "' '" + other + "'";
+  const Paired unzip =
+      RunPaired(listing(big, list), "unzip -l '" + big + "/STREAM.ZIP' > '" + other + "'", clear);
+  const Paired order = RunPaired(listing(reversed, other), listing(big, list), clear);
+  // Every member listed with its sizes, in both: the totals line counts them all.
+  Seconds(clear + " && " + listing(big, list) + " && " + listing(reversed, other));
+  CheckCount(list, members);
+  CheckCount(other, members);
   const long peak_small = PeakKiB(small, list);
   const long peak_big = PeakKiB(big, list);
+  const long peak_reversed = PeakKiB(reversed, list);
   std::printf("%d members behind data descriptors: quento --list %.3f s, unzip -l %.3f s\n",
-              members, a, b);
-  std::printf("ratio (quento / unzip): %.2f (goal <= 0.60)\n", a / b);
+              members, unzip.a, unzip.b);
+  std::printf("ratio (quento / unzip): %.2f (goal <= 0.60)\n", unzip.ratio);
+  std::printf("directory reversed: %.3f s, in order %.3f s, ratio %.2f (goal <= 1.50)\n", order.a,
+              order.b, order.ratio);
   std::printf(
-      "peak memory: %ld KiB for 10 members, %ld KiB for %d (difference %ld KiB, goal < 1024)\n",
-      peak_small, peak_big, members, peak_big - peak_small);
-  std::printf("reproduce: build/bench/descriptor_bench %d\n", members);
+      "peak memory: %ld KiB for 10 members, %ld KiB for %d (difference %ld KiB, goal < 1024); "
+      "%ld KiB with the directory reversed\n",
+      peak_small, peak_big, members, peak_big - peak_small, peak_reversed);
+  std::printf("medians of %d paired runs; reproduce: build/bench/descriptor_bench %d\n", kRounds,
+              members);
   Seconds("rm -rf '" + dir + "'");
   return 0;
 }

@@ -1,19 +1,27 @@
-// The ZIP walker over arbitrary archive bytes. The record walk by itself,
+// The ZIP reader over arbitrary archive bytes. The record walk by itself,
 // over a files fake that records what was asked: every walk ends, each
 // record lies at least 30 bytes behind the last, no member is read past the
-// file's end, the central directory is opened at most once and the reads
-// grow with the file, not with its square. Then the archive table: it never
-// fails on archive bytes, and no member line can break the list file's lines.
+// file's end, the archive is opened once (the central directory is read
+// through the same opening), the next record of a member behind a data
+// descriptor lies behind its data by one of the descriptor's lengths, and
+// the reads grow with the file, not with its square. The start the walk
+// finds agrees with the look that keeps a list file from being an archive
+// (the prefix search behind both). Then the archive table: it never fails
+// on archive bytes, says at most one thing of an archive, and no member
+// line can break the list file's lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <span>
 #include <string>
 
-#include "listing/local_header.h"
+#include "listing/archive_end.h"
 #include "listing/record_walk.h"
+#include "listing/zip_records.h"
 #include "listing/zip_walker.h"
 #include "tests/fakes/memory_files.h"
+#include "tests/fakes/recording_archive_display.h"
 #include "tests/fakes/recording_files.h"
 
 namespace {
@@ -21,41 +29,76 @@ namespace {
 using namespace quento;
 
 constexpr const char* kPath = "C:\\FUZZ.ZIP";
+constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
 
 void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void WalkByItself(std::span<const std::byte> bytes) {
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
+  return b > kLargest - a ? kLargest : a + b;
+}
+
+// The next position of a member behind a descriptor: its data's end plus 0,
+// 12, 16, 20 or 24 bytes.
+void CheckDescriptorChoice(const WalkedMember& member) {
+  if ((member.header.flags & FlagDataDescriptor) == 0) return;
+  const std::uint64_t data_start =
+      Add(member.position, LocalFileHeader::Size + std::uint64_t{member.header.name_length} +
+                               member.header.extra_length);
+  const std::uint64_t data_end = Add(data_start, member.sizes.compressed);
+  if (data_end == kLargest) {
+    Check(member.next == kLargest);
+    return;
+  }
+  const std::uint64_t length = member.next - data_end;
+  Check(member.next >= data_end &&
+        (length == 0 || length == 12 || length == 16 || length == 20 || length == 24));
+}
+
+ArchiveStart WalkByItself(std::span<const std::byte> bytes) {
   RecordingFiles files(kPath, bytes);
   auto file = files.OpenRead(kPath);
-  RecordWalk walk(*file, files, kPath);
+  RecordWalk walk(*file);
+  const ArchiveStart start = walk.Begin();
   std::uint64_t members = 0;
   std::uint64_t last = 0;
-  while (const auto member = walk.Next()) {
+  while (const WalkedMember* member = walk.Next()) {
     ++members;
-    Check(members <= files.size() / LocalHeaderSize + 1);  // the walk ends
-    Check(members == 1 || member->position >= last + LocalHeaderSize);
-    Check(member->next >= member->position + LocalHeaderSize);
-    Check(member->position + LocalHeaderSize + member->name.size() <= files.size());
+    Check(members <= files.size() / LocalFileHeader::Size + 1);  // the walk ends
+    Check(members == 1 || member->position >= last + LocalFileHeader::Size);
+    Check(member->next >= member->position + LocalFileHeader::Size);
+    Check(member->position + LocalFileHeader::Size + member->name.size() <= files.size());
+    CheckDescriptorChoice(*member);
     last = member->position;
   }
   Check(!walk.Next());
-  Check(files.opened.size() <= 2);
-  // Per member a header, a name, a descriptor's signature and a central
-  // record; beyond that at most one read per 4 bytes of extra fields and a
-  // few for the end records.
-  Check(files.reads.size() <= 8 * (members + 1) + files.size() / 2 + 16);
+  Check(walk.end() != WalkEnd::Walking);
+  (void)walk.End();
+  Check(files.opened.size() == 1);
+  // Per member a header with its name, a descriptor and a central record;
+  // beyond that the end records, the directory read once for its index, once
+  // for the first member's place and once for records found by their place.
+  Check(files.reads.size() <= 8 * (members + 1) + files.size() / 8 + 32);
+  return start;
+}
+
+void Probe(std::span<const std::byte> bytes, ArchiveStart start) {
+  MemoryFiles files;
+  files.files[kPath].assign(bytes.begin(), bytes.end());
+  const bool archive = LooksLikeZipArchive(*files.OpenRead(kPath));
+  if (start == ArchiveStart::Prefixed || start == ArchiveStart::LocalHeader) Check(archive);
 }
 
 void Table(std::span<const std::byte> bytes) {
   MemoryFiles files;
   files.files[kPath].assign(bytes.begin(), bytes.end());
   ListFile list(files);
-  ArchiveDisplay quiet;
-  ArchiveLister lister(files, list, quiet);
+  RecordingArchiveDisplay display;
+  ArchiveLister lister(files, list, display);
   Check(lister.WriteArchiveTable(kPath));
-  Check(lister.Scan().MemberCount <= bytes.size() / LocalHeaderSize + 1);
+  Check(lister.Scan().MemberCount <= bytes.size() / LocalFileHeader::Size + 1);
+  Check(display.shown.size() <= 1);
   const std::string text = files.Text("QUENTO.LST");
   for (std::size_t at = 0; at < text.size(); ++at) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
@@ -68,7 +111,7 @@ void Table(std::span<const std::byte> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
-  WalkByItself(bytes);
+  Probe(bytes, WalkByItself(bytes));
   Table(bytes);
   return 0;
 }

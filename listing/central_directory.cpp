@@ -1,10 +1,7 @@
 #include "listing/central_directory.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <span>
-#include <vector>
 
 #include "listing/detail/extra_field.h"
 #include "listing/detail/little_endian.h"
@@ -12,134 +9,166 @@
 namespace quento {
 namespace {
 
-using detail::Le16;
-using detail::Le32;
-using detail::Le64;
+constexpr std::uint64_t kNoPosition = std::numeric_limits<std::uint64_t>::max();
+// Index entries are reserved for at most this many records before they are
+// read: a directory's stated size is not to be trusted with memory.
+constexpr std::uint64_t kReserveLimit = 1 << 16;
 
-constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr std::uint32_t kEndSignature = 0x06054B50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
-constexpr std::size_t kCentralRecordSize = 46;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kZip64EndSize = 56;
-constexpr std::uint64_t kEndSearch =
-    kEndRecordSize + 65535;  // the end record and the longest comment
-
-bool ReadAt(InputFile& file, std::uint64_t at, std::span<std::byte> out) {
-  if (!file.Seek(at)) return false;
-  const auto got = file.Read(out);
-  return got && *got == out.size();
-}
-
-// Where the directory begins and how long it is, as the end records say.
-struct DirectoryPlace {
-  std::uint64_t offset = 0;
-  std::uint64_t size = 0;
-  std::uint64_t end_record = 0;  // the record that says so (the ZIP64 one where it is read)
-};
-
-// The end record nearest the end of the file whose comment fits in the file.
-std::optional<DirectoryPlace> FindEndRecord(InputFile& file, std::uint64_t file_size) {
-  if (file_size < kEndRecordSize) return std::nullopt;
-  const std::uint64_t window = std::min(file_size, kEndSearch);
-  std::vector<std::byte> tail(static_cast<std::size_t>(window));
-  if (!ReadAt(file, file_size - window, tail)) return std::nullopt;
-  for (std::size_t at = tail.size() - kEndRecordSize + 1; at-- > 0;) {
-    if (Le32(tail, at) != kEndSignature) continue;
-    if (at + kEndRecordSize + Le16(tail, at + 20) > tail.size()) continue;
-    DirectoryPlace place{Le32(tail, at + 16), Le32(tail, at + 12), file_size - window + at};
-    const bool wide = Le16(tail, at + 4) == 0xFFFF || Le16(tail, at + 6) == 0xFFFF ||
-                      Le16(tail, at + 8) == 0xFFFF || Le16(tail, at + 10) == 0xFFFF ||
-                      Le32(tail, at + 12) == detail::Zip64Marker ||
-                      Le32(tail, at + 16) == detail::Zip64Marker;
-    if (wide && place.end_record >= kZip64LocatorSize) {
-      std::array<std::byte, kZip64LocatorSize> locator{};
-      std::array<std::byte, kZip64EndSize> end{};
-      if (ReadAt(file, place.end_record - kZip64LocatorSize, locator) &&
-          Le32(locator, 0) == kZip64LocatorSignature && ReadAt(file, Le64(locator, 8), end) &&
-          Le32(end, 0) == kZip64EndSignature) {
-        place = {Le64(end, 48), Le64(end, 40), Le64(locator, 8)};
-      }
-    }
-    return place;
+// offset + shift, or no position when that lies outside the file's range.
+std::uint64_t Shifted(std::uint64_t offset, std::int64_t shift) {
+  if (shift >= 0) {
+    const auto up = static_cast<std::uint64_t>(shift);
+    return offset > kNoPosition - up ? kNoPosition : offset + up;
   }
-  return std::nullopt;
+  const std::uint64_t down = 0 - static_cast<std::uint64_t>(shift);
+  return offset < down ? kNoPosition : offset - down;
 }
 
-bool HasCentralSignature(InputFile& file, std::uint64_t at) {
-  std::array<std::byte, 4> signature{};
-  return ReadAt(file, at, signature) && Le32(signature, 0) == kCentralSignature;
+// The 64-bit values of the record's ZIP64 block, each in place of the field
+// that reads 0xFFFFFFFF, in the format's order: uncompressed size,
+// compressed size, local header offset. A block too short for a value
+// leaves that field as it reads.
+void ApplyZip64(std::span<const std::byte> extra, std::uint64_t& uncompressed,
+                std::uint64_t& compressed, std::uint64_t& offset) {
+  std::uint64_t* wide[3] = {};
+  std::size_t count = 0;
+  if (uncompressed == Zip64Marker) wide[count++] = &uncompressed;
+  if (compressed == Zip64Marker) wide[count++] = &compressed;
+  if (offset == Zip64Marker) wide[count++] = &offset;
+  if (count == 0) return;
+  const auto block = detail::FindExtraBlock(extra, detail::Zip64BlockId);
+  if (!block) return;
+  for (std::size_t i = 0; i < count && 8 * (i + 1) <= block->size(); ++i)
+    *wide[i] = detail::Le64(*block, 8 * i);
 }
 
 }  // namespace
 
-std::optional<MemberSizes> CentralDirectory::Find(std::uint64_t offset) {
-  if (!located_) {
-    located_ = true;
-    ended_ = !Locate();
+std::optional<CentralDirectory::Entry> CentralDirectory::Find(std::uint64_t position,
+                                                              std::uint64_t ordinal,
+                                                              std::string_view name) {
+  if (in_order_) {
+    for (;;) {
+      if (!current_) {
+        current_ = ReadRecord(cursor_, nullptr);
+        if (read_failed_) return std::nullopt;
+        if (!current_) break;
+        cursor_ = current_->next;
+      }
+      if (current_->position == position) {
+        const Entry entry = current_->entry;
+        current_.reset();
+        return entry;
+      }
+      if (current_->position > position) break;
+      current_.reset();  // a position the walk has passed: never asked for again
+    }
+    in_order_ = false;
   }
-  for (;;) {
-    if (!current_) current_ = ReadRecord();
-    if (!current_) return std::nullopt;
-    if (current_->offset > offset) return std::nullopt;  // kept for a later member
-    const Record record = *current_;
-    current_.reset();
-    if (record.offset == offset) return record.sizes;
-  }
+  if (!indexed_) BuildIndex();
+  if (read_failed_) return std::nullopt;
+  if (const auto entry = FromIndex(position)) return entry;
+  return AtOrdinal(ordinal, name);
 }
 
-// The directory stands where the end record says, or, when a writer counted
-// its offsets wrongly (bytes it did not count in front of the directory),
-// directly in front of the end record.
-bool CentralDirectory::Locate() {
-  if (!file_) return false;
-  const auto size = file_->Size();
-  if (!size) return false;
-  const auto place = FindEndRecord(*file_, *size);
-  if (!place || place->size == 0) return false;
-  std::uint64_t start = place->offset;
-  if (!HasCentralSignature(*file_, start)) {
-    if (place->size > place->end_record) return false;
-    start = place->end_record - place->size;
-    if (!HasCentralSignature(*file_, start)) return false;
+std::optional<std::uint64_t> CentralDirectory::FirstLocalPosition() {
+  std::optional<std::uint64_t> lowest;
+  for (std::uint64_t at = start_;;) {
+    const auto record = ReadRecord(at, nullptr);
+    if (read_failed_) return std::nullopt;
+    if (!record) break;
+    lowest = std::min(lowest.value_or(kNoPosition), record->position);
+    at = record->next;
   }
-  cursor_ = start;
-  end_ = start + std::min(place->size, std::numeric_limits<std::uint64_t>::max() - start);
-  return true;
+  return lowest;
 }
 
-// The record at the cursor; its ZIP64 block gives, in order, the uncompressed
-// size, the compressed size and the offset, each where its field reads
-// 0xFFFFFFFF. The directory ends at the first bytes that are no record.
-std::optional<CentralDirectory::Record> CentralDirectory::ReadRecord() {
-  if (ended_) return std::nullopt;
-  ended_ = true;
-  std::array<std::byte, kCentralRecordSize> raw{};
-  if (cursor_ > end_ || end_ - cursor_ < kCentralRecordSize || !ReadAt(*file_, cursor_, raw) ||
-      Le32(raw, 0) != kCentralSignature) {
+// The record at `at`, or nothing at the directory's end: the end of its
+// stated size, or the first bytes that are no central record. name, when
+// given, is set to the record's name (valid until the next read).
+std::optional<CentralDirectory::Record> CentralDirectory::ReadRecord(std::uint64_t at,
+                                                                     std::string_view* name) {
+  if (at > end_ || end_ - at < CentralDirectoryRecord::Size) return std::nullopt;
+  const detail::WindowBytes head = window_.At(at, CentralDirectoryRecord::Size);
+  if (!head) {
+    read_failed_ = true;
     return std::nullopt;
   }
-  Record record{Le32(raw, 42), {Le32(raw, 20), Le32(raw, 24)}};
-  const std::uint16_t name_length = Le16(raw, 28);
-  const std::uint16_t extra_length = Le16(raw, 30);
-  const std::uint16_t comment_length = Le16(raw, 32);
-  std::uint64_t* wide[3] = {};
-  std::size_t count = 0;
-  if (record.sizes.uncompressed == detail::Zip64Marker) wide[count++] = &record.sizes.uncompressed;
-  if (record.sizes.compressed == detail::Zip64Marker) wide[count++] = &record.sizes.compressed;
-  if (record.offset == detail::Zip64Marker) wide[count++] = &record.offset;
-  if (count > 0) {
-    if (const auto block = detail::FindZip64Block(
-            *file_, cursor_ + kCentralRecordSize + name_length, extra_length)) {
-      for (std::size_t i = 0; i < count && 8 * (i + 1) <= block->size; ++i)
-        *wide[i] = Le64(block->bytes(), 8 * i);
-    }
+  const auto fields = CentralDirectoryRecord::Read(*head);
+  if (!fields) return std::nullopt;
+  const std::size_t variable = std::size_t{fields->name_length} + fields->extra_length;
+  const detail::WindowBytes whole = window_.At(at, CentralDirectoryRecord::Size + variable);
+  if (!whole) {
+    read_failed_ = true;
+    return std::nullopt;
   }
-  cursor_ += kCentralRecordSize + std::uint64_t{name_length} + extra_length + comment_length;
-  ended_ = false;
+  // Where the file ends inside the record, what is there is read.
+  const std::span<const std::byte> rest = whole->subspan(CentralDirectoryRecord::Size);
+  const std::span<const std::byte> name_bytes =
+      rest.first(std::min<std::size_t>(fields->name_length, rest.size()));
+  const std::span<const std::byte> extra = rest.subspan(name_bytes.size());
+
+  Record record;
+  std::uint64_t uncompressed = fields->uncompressed_size;
+  std::uint64_t compressed = fields->compressed_size;
+  std::uint64_t offset = fields->local_offset;
+  record.entry.wide = uncompressed == Zip64Marker || compressed == Zip64Marker;
+  ApplyZip64(extra.first(std::min<std::size_t>(fields->extra_length, extra.size())), uncompressed,
+             compressed, offset);
+  record.entry.sizes = {compressed, uncompressed};
+  record.position = Shifted(offset, shift_);
+  record.next = at + fields->TotalSize();
+  if (name) {
+    *name = std::string_view(reinterpret_cast<const char*>(name_bytes.data()), name_bytes.size());
+  }
   return record;
+}
+
+void CentralDirectory::BuildIndex() {
+  indexed_ = true;
+  index_.reserve(static_cast<std::size_t>(
+      std::min((end_ - start_) / CentralDirectoryRecord::Size, kReserveLimit)));
+  for (std::uint64_t at = start_;;) {
+    const auto record = ReadRecord(at, nullptr);
+    if (read_failed_) return;
+    if (!record) break;
+    Indexed item{};
+    item.position = std::min(record->position, kNoPosition >> 1) & (kNoPosition >> 1);
+    item.wide = record->entry.wide ? 1 : 0;
+    item.compressed = record->entry.sizes.compressed;
+    item.uncompressed = record->entry.sizes.uncompressed;
+    index_.push_back(item);
+    at = record->next;
+  }
+  // Stable: of two records for one position, the first in the directory counts.
+  std::stable_sort(index_.begin(), index_.end(),
+                   [](const Indexed& a, const Indexed& b) { return a.position < b.position; });
+}
+
+std::optional<CentralDirectory::Entry> CentralDirectory::FromIndex(std::uint64_t position) {
+  if (position >= kNoPosition >> 1) return std::nullopt;
+  const auto it =
+      std::lower_bound(index_.begin(), index_.end(), position,
+                       [](const Indexed& item, std::uint64_t at) { return item.position < at; });
+  if (it == index_.end() || it->position != position) return std::nullopt;
+  return Entry{{it->compressed, it->uncompressed}, it->wide != 0};
+}
+
+// The record at place `ordinal` in the directory, reached by reading on from
+// the place asked for last (each record is passed once), when it was written
+// under the member's name.
+std::optional<CentralDirectory::Entry> CentralDirectory::AtOrdinal(std::uint64_t ordinal,
+                                                                   std::string_view name) {
+  while (ordinal_ < ordinal) {
+    const auto record = ReadRecord(ordinal_cursor_, nullptr);
+    if (!record) return std::nullopt;
+    ordinal_cursor_ = record->next;
+    ++ordinal_;
+  }
+  std::string_view record_name;
+  const auto record = ReadRecord(ordinal_cursor_, &record_name);
+  if (!record || record_name != name) return std::nullopt;
+  return record->entry;
 }
 
 }  // namespace quento

@@ -64,6 +64,10 @@ class DirectoryRun {
       to_.ShowOpenError(whole_path_.empty() ? path : whole_path_);
     }
     void ShowNotZip(std::string_view path) override { to_.ShowNotZip(path); }
+    void ShowSplitPart(std::string_view path) override { to_.ShowSplitPart(path); }
+    void ShowShortWalk(std::string_view path, const ShortWalk& walk) override {
+      to_.ShowShortWalk(path, walk);
+    }
     void ShowMemberAdded(std::string_view line) override { to_.ShowMemberAdded(line); }
     // The path an open error names instead of the one walked; empty for none.
     void NameOpenErrors(std::string path) { whole_path_ = std::move(path); }

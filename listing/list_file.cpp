@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "listing/archive_end.h"
+
 namespace quento {
 namespace {
 
@@ -14,14 +16,6 @@ constexpr std::uint64_t kMarkWindow = 128;
 constexpr std::size_t kLineRoom = MaxListLine + 2;
 // EachLine holds one line, and the line end a file may need before it.
 constexpr std::size_t kEachLineBuffer = 2 * kLineRoom;
-
-// The first bytes of the records an archive can begin with: a local header,
-// an end record (an empty archive), a spanning marker.
-bool IsZipSignature(std::span<const std::byte, 4> b) {
-  if (b[0] != std::byte{'P'} || b[1] != std::byte{'K'}) return false;
-  const auto kind = std::pair(std::to_integer<int>(b[2]), std::to_integer<int>(b[3]));
-  return kind == std::pair(3, 4) || kind == std::pair(5, 6) || kind == std::pair(7, 8);
-}
 
 }  // namespace
 
@@ -155,11 +149,9 @@ bool ListFile::Open(std::string_view name) {
   return true;
 }
 
-// True also when the beginning cannot be read: such a file is not written either.
+// True also when its beginning cannot be read: such a file is not written either.
 bool ListFile::IsArchive() {
-  std::array<std::byte, 4> head{};
-  const auto got = file_->ReadAt(0, head);
-  return !got || (*got == head.size() && IsZipSignature(head));
+  return LooksLikeZipArchive(*file_);
 }
 
 // With cut: cuts the file at the first 0x1A of its last 128 bytes, once.

@@ -4,11 +4,33 @@
 // to a stream (StreamListingDisplay). The listing's logic is the same for both.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/counted_text.h"
 
 namespace quento {
+
+// A walk that ended before the central directory with members unlisted (the
+// end record counts more), or at a read that failed.
+struct ShortWalk {
+  std::uint64_t listed = 0;
+  std::optional<std::uint64_t> counted;  // by the end record; nothing without one
+  std::string_view why;                  // "no record", "cannot read", ...
+  std::uint64_t offset = 0;              // where the next record was looked for
+
+  // "listed 3 of 12 members: no record at offset 4175452"
+  [[nodiscard]] std::string Text() const {
+    std::string text = "listed " + std::to_string(listed);
+    if (counted) {
+      text += " of " + std::to_string(*counted) + " members";
+    } else {
+      text += listed == 1 ? " member" : " members";
+    }
+    return text + ": " + std::string(why) + " at offset " + std::to_string(offset);
+  }
+};
 
 // What the walk of one archive shows.
 class ArchiveDisplay {
@@ -18,6 +40,11 @@ class ArchiveDisplay {
   virtual void ShowOpenError(std::string_view /*path*/) {}
   // path + " isn't an zip file!"
   virtual void ShowNotZip(std::string_view /*path*/) {}
+  // path + " is one part of a split archive": its members lie in other files.
+  virtual void ShowSplitPart(std::string_view /*path*/) {}
+  // The walk left members unlisted, or could not read them: what was listed
+  // stays listed, and the user is told how many and why.
+  virtual void ShowShortWalk(std::string_view /*path*/, const ShortWalk& /*walk*/) {}
   // "Added " + the member line: the progress of the walk.
   virtual void ShowMemberAdded(std::string_view /*member_line*/) {}
 };

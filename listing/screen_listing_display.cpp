@@ -46,6 +46,18 @@ void ScreenListingDisplay::ShowNotZip(std::string_view path) {
   video_.WriteCentred(13, kLightRed, kRed, Fitted("", path, " isn't an zip file!", kInBox));
 }
 
+void ScreenListingDisplay::ShowSplitPart(std::string_view path) {
+  ShowPendingMember();
+  video_.WriteCentred(13, kLightRed, kRed,
+                      Fitted("", path, " is one part of a split archive", kInBox));
+}
+
+void ScreenListingDisplay::ShowShortWalk(std::string_view path, const ShortWalk& walk) {
+  ShowPendingMember();
+  video_.WriteCentred(25, kYellow, kRed, Fitted("", path, ": " + walk.Text(), kOnRow));
+  clock_.Delay(kMessagePause);
+}
+
 void ScreenListingDisplay::ShowMemberAdded(std::string_view member_line) {
   // Members come faster than frames: the row is drawn only when a frame can
   // show it, and the latest line waits otherwise (every other message draws

@@ -23,6 +23,11 @@ class ScreenListingDisplay : public DirectoryRunDisplay {
   void ShowOpenError(std::string_view path) override;
   // Row 13, light red on red, no pause.
   void ShowNotZip(std::string_view path) override;
+  // As ShowNotZip.
+  void ShowSplitPart(std::string_view path) override;
+  // Row 25, yellow on red, then a pause of 5000 ms, as ShowOpenError: the
+  // path by its tail, then ": " and what the walk left out.
+  void ShowShortWalk(std::string_view path, const ShortWalk& walk) override;
   // Row 13 cleared from column 6 to 74 in light blue on blue, then the line
   // centred in yellow on blue: when the display can show a frame of it, and
   // else (the line is overwritten before any frame shows it) before the next

@@ -1,8 +1,5 @@
 #include "listing/zip_walker.h"
 
-#include <array>
-
-#include "listing/local_header.h"
 #include "listing/member_line.h"
 #include "textfmt/text_format.h"
 
@@ -10,13 +7,23 @@ namespace quento {
 namespace {
 
 constexpr std::string_view kHeading = "Filename     OrigSize CompSize    % Method    Date     Time";
-constexpr std::size_t kProbeSize = 100;
+constexpr std::string_view kCannotRead = "cannot read";
 
-template <std::size_t N>
-[[nodiscard]] bool ReadExactly(InputFile& file, std::array<std::byte, N>& buffer,
-                               std::size_t count) {
-  const auto got = file.Read(std::span(buffer.data(), count));
-  return got && *got == count;
+// What the short-walk line says of where the walk stopped.
+std::string_view WhyText(WalkEnd end) {
+  switch (end) {
+    case WalkEnd::FileEnd:
+      return "the file ends";
+    case WalkEnd::CutShort:
+      return "a record cut short";
+    case WalkEnd::ReadFailed:
+      return kCannotRead;
+    case WalkEnd::Walking:
+    case WalkEnd::Directory:
+    case WalkEnd::NoRecord:
+      break;
+  }
+  return "no record";
 }
 
 // The total ratio: compressed / uncompressed x 100 when both are above 0,
@@ -70,27 +77,57 @@ bool ArchiveLister::ListArchive(std::string_view path) {
     display_.ShowOpenError(scan_.path);
     return true;
   }
+  walk_.emplace(*scan_.file);
   if (Recognised()) {
-    walk_.emplace(*scan_.file, files_, scan_.path);
     scan_.ScanEnded = false;
     while (!scan_.ScanEnded)
       ReadNextMember();
-    walk_.reset();
+    if (!write_failed_) TellWhyTheWalkEnded();
   }
+  walk_.reset();
   scan_.file.reset();
   return !write_failed_;
 }
 
-// Reads the first 100 bytes (an archive shorter than that is passed over
-// quietly) and checks the extension and the local header signature.
+// An archive shorter than 100 bytes is passed over quietly; one that cannot
+// be read is said, as is one whose extension is not ZIP or whose first
+// bytes and end records are no archive's, and one part of a split archive.
 bool ArchiveLister::Recognised() {
-  std::array<std::byte, kProbeSize> probe{};
-  if (!ReadExactly(*scan_.file, probe, kProbeSize) || !scan_.file->Seek(0)) return false;
-  if (!HasZipExtension(scan_.path) || !HasLocalHeaderSignature(probe)) {
+  const ArchiveStart start = walk_->Begin();
+  if (start == ArchiveStart::TooShort) return false;
+  if (start == ArchiveStart::Unreadable) {
+    display_.ShowShortWalk(scan_.path, {0, std::nullopt, kCannotRead, walk_->end_position()});
+    return false;
+  }
+  if (!HasZipExtension(scan_.path) || start == ArchiveStart::NotZip) {
     display_.ShowNotZip(scan_.path);
     return false;
   }
+  if (start == ArchiveStart::SplitPart) {
+    display_.ShowSplitPart(scan_.path);
+    return false;
+  }
   return true;
+}
+
+// A walk that ended before the directory while the end record counts more
+// members than were listed, or at a read that failed, is said; one that
+// reached the directory, or stopped at bytes in front of it (a signing
+// block) after every member, is not.
+void ArchiveLister::TellWhyTheWalkEnded() {
+  const WalkEnd end = walk_->end();
+  const auto& archive_end = walk_->End();
+  if (end != WalkEnd::Directory && archive_end && archive_end->split) {
+    display_.ShowSplitPart(scan_.path);
+    return;
+  }
+  const std::optional<std::uint64_t> counted =
+      archive_end ? std::optional(archive_end->entries) : std::nullopt;
+  const bool unlisted = counted && *counted > scan_.MemberCount;
+  if (end == WalkEnd::ReadFailed || (end != WalkEnd::Directory && unlisted)) {
+    display_.ShowShortWalk(scan_.path,
+                           {scan_.MemberCount, counted, WhyText(end), walk_->end_position()});
+  }
 }
 
 void ArchiveLister::ReadNextMember() {
@@ -99,16 +136,14 @@ void ArchiveLister::ReadNextMember() {
   const auto member = walk_->Next();
   if (!member) return;
 
-  const bool utf8 = (member->header.flags & FlagUtf8Name) != 0;
-  scan_.member_name = utf8 ? NameFromUtf8(member->name) : member->name;
+  scan_.name_column = MemberNameColumn(member->name, member->utf8, member->unicode_name);
   scan_.compressed_size = member->sizes.compressed;
   scan_.uncompressed_size = member->sizes.uncompressed;
   scan_.stamp = DosDateTime::FromParts(member->header.date, member->header.time);
   scan_.method = member->header.method;
   scan_.method_text = MethodText(scan_.method);
-  const auto line =
-      WriteMemberLine(list_, CleanMemberName(scan_.member_name), scan_.uncompressed_size,
-                      scan_.compressed_size, scan_.method_text, scan_.stamp);
+  const auto line = WriteMemberLine(list_, scan_.name_column, scan_.uncompressed_size,
+                                    scan_.compressed_size, scan_.method_text, scan_.stamp);
   scan_.TotalCompressed += scan_.compressed_size;
   scan_.TotalUncompressed += scan_.uncompressed_size;
   if (!line) {

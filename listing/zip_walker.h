@@ -1,8 +1,10 @@
 #pragma once
 // The archive table: one archive's block of the list file, with a member
 // line for each member that the record walk (record_walk.h) finds, from the
-// archive's first byte to the first record that is not a local file header.
-// Nothing is ever written to an archive.
+// archive's first member to the first record that is not a local file
+// header. A walk that leaves members unlisted is said on the display, as
+// are an archive that cannot be opened or read, one that is no ZIP file and
+// one part of a split archive. Nothing is ever written to an archive.
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,7 @@ struct ArchiveScan {
   std::uint32_t MemberCount = 0;
   std::uint64_t TotalCompressed = 0;
   std::uint64_t TotalUncompressed = 0;
-  StoredName member_name;
+  NameColumn name_column;  // the member's name, as CleanMemberName gives it
   std::uint64_t compressed_size = 0;
   std::uint64_t uncompressed_size = 0;
   DosDateTime stamp;
@@ -57,13 +59,14 @@ class ArchiveLister {
 
  private:
   [[nodiscard]] bool Recognised();
+  void TellWhyTheWalkEnded();
   [[nodiscard]] bool WriteTotals();
 
   DosFileSystem& files_;
   ListFile& list_;
   ArchiveDisplay& display_;
   ArchiveScan scan_;
-  std::optional<RecordWalk> walk_;  // while the archive is walked
+  std::optional<RecordWalk> walk_;  // while the archive is open
   bool write_failed_ = false;
 };
 

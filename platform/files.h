@@ -1,6 +1,8 @@
 #pragma once
-// Open files as the program sees them: an archive read at a position, and the
-// list file appended to. Failures are told apart from success only.
+// Open files as the program sees them: an archive read at positions, and the
+// list file appended to (and read at positions too, so that the same look
+// that tells an archive can look at a list file). Failures are told apart
+// from success only.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,28 +11,23 @@
 
 namespace quento {
 
-// A file opened read-only (an archive).
+// A file read at positions. The position is the caller's: no call moves it,
+// so one opening serves every reader of the file.
 class InputFile {
  public:
   virtual ~InputFile() = default;
-  // Reads up to buffer.size() bytes at the current position and moves past
-  // them; the count read (0 at or past the end), or nothing when the read fails.
-  [[nodiscard]] virtual std::optional<std::size_t> Read(std::span<std::byte> buffer) = 0;
-  // Sets the position; a position past the end is allowed (reads give 0 bytes).
-  [[nodiscard]] virtual bool Seek(std::uint64_t position) = 0;
+  // Reads up to buffer.size() bytes at position: the count read, fewer only
+  // where the file ends (0 at or past its end); nothing when the read fails.
+  [[nodiscard]] virtual std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                                          std::span<std::byte> buffer) = 0;
   // The file's size (what a DOS move to the end reports); nothing when it
-  // cannot be told, which reads then as a file without a central directory.
-  [[nodiscard]] virtual std::optional<std::uint64_t> Size() { return std::nullopt; }
+  // cannot be told.
+  [[nodiscard]] virtual std::optional<std::uint64_t> Size() = 0;
 };
 
 // A file opened for writing at its end (the list file).
-class OutputFile {
+class OutputFile : public InputFile {
  public:
-  virtual ~OutputFile() = default;
-  [[nodiscard]] virtual std::optional<std::uint64_t> Size() = 0;
-  // Reads up to buffer.size() bytes at position; the count read, or nothing on failure.
-  [[nodiscard]] virtual std::optional<std::size_t> ReadAt(std::uint64_t position,
-                                                          std::span<std::byte> buffer) = 0;
   // Cuts the file to size bytes.
   [[nodiscard]] virtual bool Truncate(std::uint64_t size) = 0;
   // Writes bytes at the end; true only when all were written. A write that

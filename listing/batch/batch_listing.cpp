@@ -152,6 +152,7 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
   StreamListingDisplay display(messages, messages_to_terminal, OutputName(job.output));
   display.SetQuietWhenEmpty(job.recursive);
   display.SetBeforeMessage([&list] { (void)list.Flush(); });
+  display.NameHostFilesBy([&view](std::string_view dos) { return view.HostPathOf(dos); });
   list.OnLockWait = [&display](std::string_view name) { display.ShowWaitingForListFile(name); };
   const EndingSignals signals(list);
   DirectoryRun run(target, clock, list, display);
@@ -167,7 +168,8 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   display.ShowSummary(listing.bytes(), seconds);
-  return written && !listing.any_unreadable() ? BatchDone : BatchFailed;
+  return written && !listing.any_unreadable() && !display.archive_errors() ? BatchDone
+                                                                           : BatchFailed;
 }
 
 }  // namespace quento

@@ -72,11 +72,26 @@ void StreamListingDisplay::Progress(bool force) {
 }
 
 void StreamListingDisplay::ShowOpenError(std::string_view path) {
+  archive_errors_ = true;
   Line(Readable(std::string("Error opening ") + std::string(path)));
 }
 
 void StreamListingDisplay::ShowNotZip(std::string_view path) {
   Line(Readable(std::string(path) + " isn't an zip file!"));
+}
+
+void StreamListingDisplay::ShowSplitPart(std::string_view path) {
+  Line(Readable(std::string(path) + " is one part of a split archive"));
+}
+
+void StreamListingDisplay::ShowShortWalk(std::string_view path, const ShortWalk& walk) {
+  archive_errors_ = true;
+  const auto host = host_path_ ? host_path_(path) : std::nullopt;
+  if (host) {
+    ShowHostLine("quento: " + *host + ": " + walk.Text());
+  } else {
+    Line(Readable("quento: " + std::string(path) + ": " + walk.Text()));
+  }
 }
 
 void StreamListingDisplay::ShowMemberAdded(std::string_view) {

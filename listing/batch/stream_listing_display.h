@@ -1,7 +1,8 @@
 #pragma once
 // The batch listing's messages on a stream (stderr). Errors are plain lines
-// always: an archive that cannot be opened or is no ZIP file, a list file
-// that cannot be written, a directory that cannot be read. When the stream
+// always: an archive that cannot be opened or is no ZIP file (or one part of
+// a split archive), an archive listed short, a list file that cannot be
+// written, a directory that cannot be read. When the stream
 // is a terminal, the progress is one more line, updated in place at most ten
 // times a second (directories done, archives, members, the directory being
 // listed), and a summary line closes the run; when it is not, nothing of the
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,9 @@ class StreamListingDisplay : public DirectoryRunDisplay {
 
   void ShowOpenError(std::string_view path) override;
   void ShowNotZip(std::string_view path) override;
+  void ShowSplitPart(std::string_view path) override;
+  // "quento: " + the archive's host path + ": " + what the walk left out.
+  void ShowShortWalk(std::string_view path, const ShortWalk& walk) override;
   void ShowMemberAdded(std::string_view member_line) override;
   void ShowProcessingBox(std::string_view directory) override;
   void ShowNoZipFiles(std::string_view directory) override;
@@ -38,6 +43,15 @@ class StreamListingDisplay : public DirectoryRunDisplay {
   // The run waits for another one's lock on the list file: said on a
   // terminal only.
   void ShowWaitingForListFile(std::string_view file_name);
+  // An archive could not be opened or was listed short: the run ends with
+  // exit code 1.
+  [[nodiscard]] bool archive_errors() const { return archive_errors_; }
+  // How a DOS path is shown in a line that names a host file (the path
+  // itself when it gives nothing).
+  void NameHostFilesBy(std::function<std::optional<std::string>(std::string_view)> host_path) {
+    host_path_ = std::move(host_path);
+  }
+
   // A directory with no archive passes without "No Zip files found in ".
   void SetQuietWhenEmpty(bool quiet) { quiet_when_empty_ = quiet; }
   // One more directory is done.
@@ -68,6 +82,8 @@ class StreamListingDisplay : public DirectoryRunDisplay {
   std::uint64_t archives_ = 0;
   std::uint64_t members_ = 0;
   std::string directory_;  // code page 437
+  bool archive_errors_ = false;
+  std::function<std::optional<std::string>(std::string_view)> host_path_;
 };
 
 }  // namespace quento

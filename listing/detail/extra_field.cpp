@@ -1,38 +1,39 @@
 #include "listing/detail/extra_field.h"
 
-#include <algorithm>
-
+#include "listing/detail/crc32.h"
 #include "listing/detail/little_endian.h"
 
 namespace quento::detail {
 namespace {
 
-constexpr std::uint16_t kZip64BlockId = 0x0001;
+constexpr std::size_t kBlockHeader = 4;
+constexpr std::uint8_t kUnicodePathVersion = 1;
 
 }  // namespace
 
-std::optional<Zip64Block> FindZip64Block(InputFile& file, std::uint64_t start,
-                                         std::uint16_t length) {
-  const std::uint64_t end = start + length;
-  std::uint64_t at = start;
-  while (end - at >= 4) {
-    std::array<std::byte, 4> head{};
-    if (!file.Seek(at)) return std::nullopt;
-    const auto got = file.Read(head);
-    if (!got || *got != head.size()) return std::nullopt;
-    const std::uint16_t id = Le16(head, 0);
-    const std::uint16_t size = Le16(head, 2);
-    if (size > end - at - 4) return std::nullopt;
-    if (id == kZip64BlockId) {
-      Zip64Block block;
-      block.size = std::min<std::size_t>(size, block.data.size());
-      const auto data = file.Read(std::span(block.data.data(), block.size));
-      if (!data || *data != block.size) return std::nullopt;
-      return block;
-    }
-    at += 4 + std::uint64_t{size};
+std::optional<std::span<const std::byte>> FindExtraBlock(std::span<const std::byte> extra,
+                                                         std::uint16_t id) {
+  while (extra.size() >= kBlockHeader) {
+    const std::uint16_t block_id = Le16(extra, 0);
+    const std::uint16_t size = Le16(extra, 2);
+    if (size > extra.size() - kBlockHeader) return std::nullopt;
+    if (block_id == id) return extra.subspan(kBlockHeader, size);
+    extra = extra.subspan(kBlockHeader + size);
   }
   return std::nullopt;
+}
+
+// version (1 byte), CRC-32 of the stored name (4 bytes), the UTF-8 name.
+std::optional<std::string_view> UnicodePathName(std::span<const std::byte> extra,
+                                                std::string_view stored_name) {
+  const auto block = FindExtraBlock(extra, UnicodePathBlockId);
+  if (!block || block->size() < 5 ||
+      std::to_integer<std::uint8_t>((*block)[0]) != kUnicodePathVersion) {
+    return std::nullopt;
+  }
+  if (Le32(*block, 1) != Crc32(std::as_bytes(std::span(stored_name)))) return std::nullopt;
+  const auto name = block->subspan(5);
+  return std::string_view(reinterpret_cast<const char*>(name.data()), name.size());
 }
 
 }  // namespace quento::detail

@@ -1,32 +1,30 @@
 #pragma once
-// The ZIP64 block (ID 0x0001) of a record's extra field, found by walking
-// the field's blocks in the file: 2 bytes ID, 2 bytes data size, the data.
+// The blocks of a record's extra field, read in place: each block is 2 bytes
+// ID, 2 bytes data size, then the data. Two blocks matter here: ZIP64 (ID
+// 0x0001: 64-bit sizes and offset) and Info-ZIP's Unicode Path (ID 0x7075:
+// the name in UTF-8, with the CRC-32 of the name it stands for).
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-
-#include "platform/files.h"
+#include <string_view>
 
 namespace quento::detail {
 
-inline constexpr std::uint32_t Zip64Marker = 0xFFFFFFFF;
+inline constexpr std::uint16_t Zip64BlockId = 0x0001;
+inline constexpr std::uint16_t UnicodePathBlockId = 0x7075;
 
-// The first 24 data bytes of a ZIP64 block are all any record uses: three
-// 8-byte values (uncompressed size, compressed size, local header offset).
-struct Zip64Block {
-  std::array<std::byte, 24> data{};
-  std::size_t size = 0;  // data bytes held: the block's data size, at most 24
+// The data of the first block with this ID. Nothing when no block has it, and
+// also when a block's data runs past the field's end (the rest of the field
+// cannot be told apart into blocks) or the field ends in fewer than 4 bytes
+// (padding, as aligning tools write it) before the block is found.
+[[nodiscard]] std::optional<std::span<const std::byte>> FindExtraBlock(
+    std::span<const std::byte> extra, std::uint16_t id);
 
-  [[nodiscard]] std::span<const std::byte> bytes() const { return {data.data(), size}; }
-};
-
-// The ZIP64 block of the extra field of `length` bytes at `start`; nothing
-// when there is none, when a block runs past the field's end, or when a read
-// fails. Reads only the 4-byte block headers and the block itself.
-[[nodiscard]] std::optional<Zip64Block> FindZip64Block(InputFile& file, std::uint64_t start,
-                                                       std::uint16_t length);
+// The UTF-8 name of a Unicode Path block of version 1 whose CRC-32 is that of
+// stored_name (so the block was written for this very name, not left behind
+// by a tool that renamed the member); nothing otherwise.
+[[nodiscard]] std::optional<std::string_view> UnicodePathName(std::span<const std::byte> extra,
+                                                              std::string_view stored_name);
 
 }  // namespace quento::detail

@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -34,17 +33,24 @@ class Descriptor {
   int fd_;
 };
 
-// Opens without blocking and keeps the descriptor only for a regular file.
+// Opens without blocking and keeps the descriptor only for a regular file
+// (whose size at the opening goes to size, when asked for).
 // O_NONBLOCK stays set: it changes nothing for reads and writes of a regular file.
-int OpenRegular(const char* path, int flags, mode_t mode) {
+int OpenRegular(const char* path, int flags, mode_t mode, std::uint64_t* size = nullptr) {
   Descriptor fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
   if (fd.get() < 0) return -1;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
   return fd.release();
 }
 
-ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at) {
+// Reads size bytes at `at`, fewer only where the file ends. A read that gives
+// fewer is tried again for the rest unless it reached known_end, where the
+// file was known to end: a read up to the end of a file of known size costs
+// one system call, not two.
+ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at,
+                   std::uint64_t known_end = ~std::uint64_t{0}) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(at + done));
@@ -52,33 +58,24 @@ ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at) {
     if (n < 0) return -1;
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+    if (static_cast<std::uint64_t>(at) + done >= known_end) break;
   }
   return static_cast<ssize_t>(done);
 }
 
+// Every read is one positioned read of the descriptor (repeated when a
+// signal or the file system cuts it short): the readers above keep their
+// own windows.
 class HostInputFile final : public InputFile {
  public:
-  explicit HostInputFile(int fd) : fd_(fd) {}
+  HostInputFile(int fd, std::uint64_t opened_size) : fd_(fd), opened_size_(opened_size) {}
 
-  std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-      if (!InWindow(position_) && !Fill(position_)) return std::nullopt;
-      const std::uint64_t offset = position_ - window_start_;
-      const std::size_t available = window_size_ - static_cast<std::size_t>(offset);
-      if (available == 0) break;  // end of file
-      const std::size_t n = std::min(available, buffer.size() - done);
-      std::memcpy(buffer.data() + done, window_.data() + offset, n);
-      done += n;
-      position_ += n;
-    }
-    return done;
-  }
-
-  bool Seek(std::uint64_t position) override {
-    if (position > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    position_ = position;
-    return true;
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+    const ssize_t n = PreadFully(fd_.get(), buffer.data(), buffer.size(),
+                                 static_cast<off_t>(position), opened_size_);
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
   }
 
   std::optional<std::uint64_t> Size() override {
@@ -88,33 +85,8 @@ class HostInputFile final : public InputFile {
   }
 
  private:
-  static constexpr std::size_t kWindow = 16 * 1024;
-
-  // A position at or past the window's end is read anew: a read there that
-  // gives nothing is the end of the file.
-  [[nodiscard]] bool InWindow(std::uint64_t at) const {
-    return filled_ && at >= window_start_ && at - window_start_ < window_size_;
-  }
-
-  // One read of the window at `at`; a short one is the end of the file.
-  bool Fill(std::uint64_t at) {
-    ssize_t n;
-    do {
-      n = ::pread(fd_.get(), window_.data(), kWindow, static_cast<off_t>(at));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return false;
-    window_start_ = at;
-    window_size_ = static_cast<std::size_t>(n);
-    filled_ = true;
-    return true;
-  }
-
   Descriptor fd_;
-  std::array<std::byte, kWindow> window_;  // NOLINT: filled by each read before use
-  std::uint64_t window_start_ = 0;
-  std::size_t window_size_ = 0;
-  bool filled_ = false;
-  std::uint64_t position_ = 0;
+  std::uint64_t opened_size_;  // a short read up to here is the file's end
 };
 
 // Writes all of bytes, in as many write() calls as it takes; the count that
@@ -270,9 +242,10 @@ std::unique_ptr<OutputFile> OpenOutput(const char* path, bool create, bool strea
 }  // namespace
 
 std::unique_ptr<InputFile> OpenHostInput(const char* host_path) {
-  const int fd = OpenRegular(host_path, O_RDONLY, 0);
+  std::uint64_t size = 0;
+  const int fd = OpenRegular(host_path, O_RDONLY, 0, &size);
   if (fd < 0) return nullptr;
-  return std::make_unique<HostInputFile>(fd);
+  return std::make_unique<HostInputFile>(fd, size);
 }
 
 std::unique_ptr<OutputFile> OpenHostAppend(const char* host_path, bool create) {

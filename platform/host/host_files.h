@@ -9,8 +9,8 @@
 namespace quento {
 
 // Opens a regular file read-only without blocking (a FIFO or device fails at
-// once). Reads are served from a window buffer, so the walk's small reads
-// and short jumps cost no system call.
+// once). Each ReadAt is one pread(): callers that read small pieces keep a
+// window of their own.
 [[nodiscard]] std::unique_ptr<InputFile> OpenHostInput(const char* host_path);
 
 // Opens a regular file for reading and appending, creating it (mode 0666

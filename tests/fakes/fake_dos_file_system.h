@@ -292,22 +292,17 @@ class FakeDosFileSystem : public DosFileSystem {
   class Reader final : public InputFile {
    public:
     explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
-    std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
-      if (position_ >= bytes_.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position_);
-      std::memcpy(buffer.data(), bytes_.data() + position_, n);
-      position_ += n;
+    std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                      std::span<std::byte> buffer) override {
+      if (position >= bytes_.size()) return 0;
+      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
+      std::memcpy(buffer.data(), bytes_.data() + position, n);
       return n;
-    }
-    bool Seek(std::uint64_t position) override {
-      position_ = position;
-      return true;
     }
     std::optional<std::uint64_t> Size() override { return bytes_.size(); }
 
    private:
     const Bytes& bytes_;
-    std::uint64_t position_ = 0;
   };
 
   class Writer final : public OutputFile {

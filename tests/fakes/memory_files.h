@@ -53,9 +53,9 @@ class MemoryFiles : public DosFileSystem {
   std::set<std::string> unopenable;
   int opens = 0;
   int reads = 0;
-  int seeks = 0;
-  // Reads fail from this read on (counted over all files); -1: never.
-  int fail_read_at = -1;
+  // A read that asks for bytes at or past this position fails (a bad
+  // sector); -1: never.
+  long fail_reads_from = -1;
   // Writes stop after this many more bytes (a full disk); -1: no limit.
   long space_left = -1;
 
@@ -63,26 +63,23 @@ class MemoryFiles : public DosFileSystem {
   class Reader final : public InputFile {
    public:
     Reader(MemoryFiles& owner, const Bytes& bytes) : owner_(owner), bytes_(bytes) {}
-    std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
-      if (owner_.fail_read_at >= 0 && owner_.reads >= owner_.fail_read_at) return std::nullopt;
+    std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                      std::span<std::byte> buffer) override {
+      if (owner_.fail_reads_from >= 0 &&
+          position + buffer.size() > static_cast<std::uint64_t>(owner_.fail_reads_from)) {
+        return std::nullopt;
+      }
       ++owner_.reads;
-      if (position_ >= bytes_.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position_);
-      std::memcpy(buffer.data(), bytes_.data() + position_, n);
-      position_ += n;
+      if (position >= bytes_.size()) return 0;
+      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
+      std::memcpy(buffer.data(), bytes_.data() + position, n);
       return n;
-    }
-    bool Seek(std::uint64_t position) override {
-      ++owner_.seeks;
-      position_ = position;
-      return true;
     }
     std::optional<std::uint64_t> Size() override { return bytes_.size(); }
 
    private:
     MemoryFiles& owner_;
     const Bytes& bytes_;
-    std::uint64_t position_ = 0;
   };
 
   class Writer final : public OutputFile {

@@ -16,6 +16,12 @@ class RecordingArchiveDisplay : public ArchiveDisplay {
   void ShowNotZip(std::string_view path) override {
     shown.push_back("notzip " + std::string(path));
   }
+  void ShowSplitPart(std::string_view path) override {
+    shown.push_back("split " + std::string(path));
+  }
+  void ShowShortWalk(std::string_view path, const ShortWalk& walk) override {
+    shown.push_back("short " + std::string(path) + ": " + walk.Text());
+  }
   void ShowMemberAdded(std::string_view line) override { added.emplace_back(line); }
 
   std::vector<std::string> shown;

@@ -50,27 +50,22 @@ class RecordingFiles : public DosFileSystem {
   class Reader final : public InputFile {
    public:
     Reader(RecordingFiles& owner, int handle) : owner_(owner), handle_(handle) {}
-    std::optional<std::size_t> Read(std::span<std::byte> buffer) override {
+    std::optional<std::size_t> ReadAt(std::uint64_t position,
+                                      std::span<std::byte> buffer) override {
       const auto& bytes = owner_.bytes_;
       std::size_t n = 0;
-      if (position_ < bytes.size()) {
-        n = std::min<std::size_t>(buffer.size(), bytes.size() - position_);
-        std::memcpy(buffer.data(), bytes.data() + position_, n);
+      if (position < bytes.size()) {
+        n = std::min<std::size_t>(buffer.size(), bytes.size() - position);
+        std::memcpy(buffer.data(), bytes.data() + position, n);
       }
-      owner_.reads.push_back({handle_, position_, buffer.size(), n});
-      position_ += n;
+      owner_.reads.push_back({handle_, position, buffer.size(), n});
       return n;
-    }
-    bool Seek(std::uint64_t position) override {
-      position_ = position;
-      return true;
     }
     std::optional<std::uint64_t> Size() override { return owner_.bytes_.size(); }
 
    private:
     RecordingFiles& owner_;
     int handle_;
-    std::uint64_t position_ = 0;
   };
 
   std::string path_;

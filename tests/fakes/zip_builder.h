@@ -36,6 +36,14 @@ struct ZipCentral {
   std::uint32_t uncompressed = 0;
   std::uint32_t offset = 0;  // of the local header
   std::string extra = {};
+  std::uint16_t method = 0;
+};
+
+// An end record's fields beyond the directory's place.
+struct ZipEndFields {
+  std::uint16_t disk = 0;  // the number of this disk
+  std::uint16_t directory_disk = 0;
+  std::string comment = {};
 };
 
 class ZipBuilder {
@@ -74,7 +82,9 @@ class ZipBuilder {
     Le32(0x02014B50);
     Le16(20);
     Le16(20);
-    Fill(12, '\0');  // flags, method, time, date, crc-32 (not read)
+    Le16(0);  // flags
+    Le16(c.method);
+    Fill(8, '\0');  // time, date, crc-32 (not read)
     Le32(c.compressed);
     Le32(c.uncompressed);
     Le16(static_cast<std::uint16_t>(c.name.size()));
@@ -85,14 +95,26 @@ class ZipBuilder {
     return Raw(c.extra);
   }
   // The end record of a directory of `entries` records, `size` bytes at `offset`.
-  ZipBuilder& End(std::uint16_t entries, std::uint32_t size, std::uint32_t offset) {
+  ZipBuilder& End(std::uint16_t entries, std::uint32_t size, std::uint32_t offset,
+                  const ZipEndFields& more = {}) {
     Le32(0x06054B50);
-    Le32(0);
+    Le16(more.disk);
+    Le16(more.directory_disk);
     Le16(entries);
     Le16(entries);
     Le32(size);
     Le32(offset);
-    return Le16(0);
+    Le16(static_cast<std::uint16_t>(more.comment.size()));
+    return Raw(more.comment);
+  }
+  // A data descriptor: with its signature or not, sizes of 4 or 8 bytes.
+  ZipBuilder& Descriptor(bool signature, bool wide, std::uint64_t compressed,
+                         std::uint64_t uncompressed) {
+    if (signature) Le32(0x08074B50);
+    Le32(0x12345678);
+    if (wide) return Le64(compressed).Le64(uncompressed);
+    Le32(static_cast<std::uint32_t>(compressed));
+    return Le32(static_cast<std::uint32_t>(uncompressed));
   }
   // The ZIP64 end record and its locator, then an end record whose fields
   // send a reader to them.

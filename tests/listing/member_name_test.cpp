@@ -33,10 +33,15 @@ TEST(CleanMemberName, NameColumns) {
   }
 }
 
-TEST(CleanMemberName, LongNamesAreTakenAsTheirFirst79Characters) {
+// The column is taken from the last part of the whole name, however long.
+TEST(CleanMemberName, LongNamesAreTakenWhole) {
   const std::string dirs(75, 'd');
-  // The 79 characters end inside the directory part: nothing after a slash remains cut.
-  EXPECT_EQ(CleanMemberName(dirs + "/ABCDEFGHIJ.TXT"), "ABC         ");
+  EXPECT_EQ(CleanMemberName(dirs + "/ABCDEFGHIJ.TXT"), "ABCDEFGH.TXT");
+  EXPECT_EQ(CleanMemberName(std::string(70000, 'x') + "\\Y.Z"), "Y.Z         ");
+  EXPECT_EQ(CleanMemberName("com/google/common/collect/"
+                            "AbstractMapBasedMultimap$WrappedCollection$WrappedIterator.class"),
+            "Abstract.cla");
+  EXPECT_EQ(CleanMemberName(std::string(300, 'n') + ".tar.gz"), "nnnnnnnn.tar");
 }
 
 TEST(NameFromUtf8, CharactersBecomeTheirCodePage437Bytes) {

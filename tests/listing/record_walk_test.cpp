@@ -30,13 +30,13 @@ class RecordWalkTest : public ::testing::Test {
   std::vector<Walked> Walk(const ZipBuilder& zip) {
     files.files["A.ZIP"] = zip.Bytes();
     auto file = files.OpenRead("A.ZIP");
-    RecordWalk walk(*file, files, "A.ZIP");
+    RecordWalk walk(*file);
     std::vector<Walked> out;
     while (const auto m = walk.Next()) {
-      out.push_back({std::string(m->name.view()), m->position, m->sizes.uncompressed,
-                     m->sizes.compressed, m->next});
+      out.push_back(
+          {std::string(m->name), m->position, m->sizes.uncompressed, m->sizes.compressed, m->next});
     }
-    EXPECT_FALSE(walk.Next().has_value()) << "an ended walk stays ended";
+    EXPECT_EQ(walk.Next(), nullptr) << "an ended walk stays ended";
     return out;
   }
 
@@ -209,14 +209,19 @@ TEST_F(RecordWalkTest, SizesBeyondAnyFileEndTheWalk) {
   EXPECT_EQ(walked[0].next, ~0ull);  // held at the largest position, not wrapped round
 }
 
-// Empty names and no data: each record 30 bytes behind the last; the one
-// the directory lists then skips its (missing) 12-byte descriptor too.
+// Empty names and no data: each record 30 bytes behind the last. The
+// descriptors the flags announce are not there, and a local header stands
+// right behind each member's data: the walk goes on there.
 TEST_F(RecordWalkTest, EachRecordLiesAtLeast30BytesBehindTheOneBefore) {
   ZipBuilder zip;
   for (int i = 0; i < 5; ++i)
     zip.Member({.name = "", .flags = kDescriptor});
   zip.Central({.name = "", .offset = 30}).End(1, 46, static_cast<std::uint32_t>(zip.Size()));
-  const std::vector<Walked> expected = {{"", 0, 0, 0, 30}, {"", 30, 0, 0, 72}};
+  const std::vector<Walked> expected = {{"", 0, 0, 0, 30},
+                                        {"", 30, 0, 0, 60},
+                                        {"", 60, 0, 0, 90},
+                                        {"", 90, 0, 0, 120},
+                                        {"", 120, 0, 0, 150}};
   EXPECT_EQ(Walk(zip), expected);
 }
 

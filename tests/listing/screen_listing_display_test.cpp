@@ -67,6 +67,26 @@ TEST_F(ScreenListingDisplayTest, ErrorsOnRows13And25) {
   EXPECT_EQ(clock.delays, (std::vector<unsigned>{5000, 5000}));
 }
 
+// An archive listed short is said where an archive that cannot be opened
+// is, in the same colours and with the same pause; a split part where one
+// that is no ZIP file is.
+TEST_F(ScreenListingDisplayTest, AShortWalkAndASplitPart) {
+  display.ShowSplitPart("C:\\P.ZIP");
+  ExpectCentred(13, "C:\\P.ZIP is one part of a split archive", 0x4C);
+  EXPECT_TRUE(clock.delays.empty());
+  display.ShowShortWalk("C:\\A.ZIP", {3, 12, "no record", 4175452});
+  ExpectCentred(25, "C:\\A.ZIP: listed 3 of 12 members: no record at offset 4175452", 0x4E);
+  EXPECT_EQ(clock.delays, std::vector<unsigned>{5000});
+  // A long path by the marker 0x11 and its tail, so that the whole word fits
+  // the row's 79 characters.
+  const std::string dir = "C:\\" + std::string(60, 'D') + "\\";
+  const std::string what = ": listed 0 members: cannot read at offset 0";
+  display.ShowShortWalk(dir + "GAMES.ZIP", {0, std::nullopt, "cannot read", 0});
+  const std::string tail = std::string(25, 'D') + "\\GAMES.ZIP";
+  ExpectCentred(25, "\x11" + tail + what, 0x4E);
+  EXPECT_EQ(1 + tail.size() + what.size(), 79u);
+}
+
 TEST_F(ScreenListingDisplayTest, TheListNamePromptIsTypedInUpperCase) {
   keyboard.Type("my.lst").Add(Key(KeyEnter));
   CountedText<36> name;

@@ -51,6 +51,32 @@ TEST(StreamListingDisplay, OnlyErrorsWithoutATerminal) {
             "Error writing QUENTO.LST\n");
 }
 
+// A split part is a line as one that is no ZIP file is; an archive listed
+// short (or one that cannot be opened) is an error of the run, named by its
+// host path where the view gives one.
+TEST(StreamListingDisplay, ShortWalksAndSplitPartsWithoutATerminal) {
+  Captured out;
+  StreamListingDisplay display(out.file(), false, "");
+  display.ShowSplitPart("C:\\A\\P.ZIP");
+  EXPECT_FALSE(display.archive_errors());
+  display.ShowShortWalk("C:\\A\\S.ZIP", {3, 12, "no record", 4175452});
+  EXPECT_TRUE(display.archive_errors());
+  display.NameHostFilesBy([](std::string_view dos) -> std::optional<std::string> {
+    if (dos == "C:\\A\\GONE.ZIP") return std::nullopt;
+    return "/a/long name\x1B.zip";
+  });
+  display.ShowShortWalk("C:\\A\\LONGNA~1.ZIP", {1, std::nullopt, "cannot read", 99});
+  display.ShowShortWalk("C:\\A\\GONE.ZIP", {0, 1, "the file ends", 22});
+  EXPECT_EQ(out.text(),
+            "C:\\A\\P.ZIP is one part of a split archive\n"
+            "quento: C:\\A\\S.ZIP: listed 3 of 12 members: no record at offset 4175452\n"
+            "quento: /a/long name?.zip: listed 1 member: cannot read at offset 99\n"
+            "quento: C:\\A\\GONE.ZIP: listed 0 of 1 members: the file ends at offset 22\n");
+  StreamListingDisplay opened(out.file(), false, "");
+  opened.ShowOpenError("C:\\A\\X.ZIP");
+  EXPECT_TRUE(opened.archive_errors());
+}
+
 TEST(StreamListingDisplay, ProgressIsOneLineUpdatedInPlaceOnATerminal) {
   Captured out;
   StreamListingDisplay display(out.file(), true, "/tmp/\x1B.lst");

@@ -184,8 +184,9 @@ with open('HUGE.ZIP', 'wb') as f:
 }
 
 // Names flagged UTF-8 (Python's zipfile sets bit 11 for non-ASCII names),
-// each character as its code page 437 byte or '?'; one name is cut by the
-// 79-byte read inside its last character.
+// each character as its code page 437 byte or '?'; one name is longer than
+// 79 bytes and ends in a character of two bytes: its column is taken from
+// the whole name.
 TEST_F(StreamedArchives, Utf8NamesInCodePage437) {
   Python(R"(import zipfile
 names = ['Gr\u00f6\u00dfe.txt', 'caf\u00e9.txt', '\u20acuro.txt', '\u65e5\u672c\u8a9e.txt',
@@ -204,7 +205,7 @@ with zipfile.ZipFile('U.ZIP', 'w') as z:
   EXPECT_EQ(table[1], "caf\x82.txt    " + tail);
   EXPECT_EQ(table[2], "?uro.txt    " + tail);
   EXPECT_EQ(table[3], "???.txt     " + tail);
-  EXPECT_EQ(table[4], "abcde?      " + tail);
+  EXPECT_EQ(table[4], "abcde\x94.txt  " + tail);
   EXPECT_EQ(table[5], "plain.txt   " + tail);
 }
 

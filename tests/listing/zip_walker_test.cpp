@@ -90,8 +90,8 @@ TEST_F(ZipWalkerTest, TablesOfArchivesThatListNothing) {
     std::vector<std::byte> bytes;
     std::vector<std::string> shown;
   };
-  ZipBuilder sfx;
-  sfx.Raw("MZ").Fill(200, 'x').Member({.name = "A"}).CentralDirectory();
+  ZipBuilder sfx;  // a program in front and no end record to find the archive by
+  sfx.Raw("MZ").Fill(200, 'x').Member({.name = "A"});
   ZipBuilder spanned;
   spanned.Le32(0x08074B50).Member({.name = "A"}).CentralDirectory();
   ZipBuilder good;
@@ -101,7 +101,7 @@ TEST_F(ZipWalkerTest, TablesOfArchivesThatListNothing) {
   const std::vector<std::byte> whole = good.Bytes();
   const std::vector<std::byte> just99(whole.begin(), whole.begin() + 99);
   const Case cases[] = {
-      {"a self-extractor", "SFX.ZIP", sfx.Bytes(), {"notzip SFX.ZIP"}},
+      {"bytes in front, no end record", "SFX.ZIP", sfx.Bytes(), {"notzip SFX.ZIP"}},
       {"a spanned part", "PART.ZIP", spanned.Bytes(), {"notzip PART.ZIP"}},
       {"another extension", "GOOD.ARC", good.Bytes(), {"notzip GOOD.ARC"}},
       {"no extension", "C:\\OLD.DIR\\GOOD", good.Bytes(), {"notzip C:\\OLD.DIR\\GOOD"}},
@@ -173,7 +173,11 @@ TEST_F(ZipWalkerTest, ArchivesCutShort) {
   EXPECT_EQ(lister.Scan().MemberCount, 1u);
 }
 
-TEST_F(ZipWalkerTest, ALongStoredNameIsShownByItsFirst79CharactersAndStepsOverWhole) {
+// A name over 79 bytes gives its column from the last part of the whole
+// name (no longer from its first 79 bytes, which cut the first name inside
+// its base and the second inside a folder name), and the next member is
+// found behind the whole name.
+TEST_F(ZipWalkerTest, ALongStoredNameIsShownByItsLastPartAndStepsOverWhole) {
   const std::string name = std::string(90, 'p') + "/LAST.TXT";  // 99 bytes
   ZipBuilder zip;
   zip.Member({.name = std::string(70, 'd') + "/ABCDEFGHIJKL.TEXT", .compressed = 7})
@@ -184,8 +188,8 @@ TEST_F(ZipWalkerTest, ALongStoredNameIsShownByItsFirst79CharactersAndStepsOverWh
   ASSERT_TRUE(lister.ListArchive("LONG.ZIP"));
   const auto lines = MemberLines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].substr(0, 12), "ABCDEFGH    ");  // 79 characters end inside the name
-  EXPECT_EQ(lines[1].substr(0, 12), std::string(12, ' ').replace(0, 8, "pppppppp"));
+  EXPECT_EQ(lines[0].substr(0, 12), "ABCDEFGH.TEX");
+  EXPECT_EQ(lines[1].substr(0, 12), "LAST.TXT    ");
   EXPECT_EQ(lines[2].substr(0, 12), "NEXT.TXT    ");
 }
 
@@ -260,15 +264,27 @@ TEST_F(ZipWalkerTest, MemberCountGoesPast32767) {
   EXPECT_EQ(lines[lines.size() - 6], "Files stored in zip : 40000");
 }
 
-TEST_F(ZipWalkerTest, AFailedReadEndsTheWalkQuietly) {
+// What cannot be read is said, never passed over: a read that fails ends
+// the walk, and the display is told how many members were listed and where.
+TEST_F(ZipWalkerTest, AFailedReadEndsTheWalkAndIsSaid) {
   ZipBuilder zip;
-  zip.Member({.name = "A"}).Member({.name = "B"}).Member({.name = "C"}).CentralDirectory();
+  zip.Member({.name = "A", .compressed = 70000}).Member({.name = "B"}).Member({.name = "C"});
+  zip.CentralDirectory();
   Put("R.ZIP", zip);
-  // Reads: the probe, header A, name A, header B; the fifth fails.
-  files.fail_read_at = 4;
+  // A bad sector from header B on (30 + 1 + 70000): the first read, of 64 KiB
+  // from byte 0, still succeeds.
+  files.fail_reads_from = 70031;
   ASSERT_TRUE(lister.ListArchive("R.ZIP"));
   EXPECT_EQ(lister.Scan().MemberCount, 1u);
-  EXPECT_TRUE(display.shown.empty());
+  EXPECT_EQ(display.shown,
+            std::vector<std::string>{"short R.ZIP: listed 1 member: cannot read at offset 70031"});
+  // A read that fails at the very start is said too.
+  files.fail_reads_from = 0;
+  display.shown.clear();
+  ASSERT_TRUE(lister.ListArchive("R.ZIP"));
+  EXPECT_EQ(lister.Scan().MemberCount, 0u);
+  EXPECT_EQ(display.shown,
+            std::vector<std::string>{"short R.ZIP: listed 0 members: cannot read at offset 0"});
 }
 
 TEST_F(ZipWalkerTest, AListFileThatFillsUpStopsTheTable) {

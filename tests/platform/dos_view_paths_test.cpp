@@ -22,7 +22,7 @@ using quento::testing::WorkingDirectoryGuard;
 
 std::string Contents(InputFile& file) {
   std::array<std::byte, 256> buffer{};
-  const auto n = file.Read(buffer);
+  const auto n = file.ReadAt(0, buffer);
   return n ? std::string(reinterpret_cast<const char*>(buffer.data()), *n) : "<failed>";
 }
 

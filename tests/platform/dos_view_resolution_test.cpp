@@ -24,7 +24,7 @@ std::string ReadOrFail(HostDosView& view, const std::string& path) {
   auto file = view.OpenRead(path);
   if (!file) return "<none>";
   std::array<std::byte, 64> buffer{};
-  const auto n = file->Read(buffer);
+  const auto n = file->ReadAt(0, buffer);
   return n ? std::string(reinterpret_cast<const char*>(buffer.data()), *n) : "<failed>";
 }
 

@@ -84,7 +84,7 @@ TEST_F(DosViewSearch, EveryAliasOpensItsOwnFile) {
     auto file = view_.OpenRead(dir_ + f.name);
     ASSERT_TRUE(file) << f.name;
     std::array<std::byte, 64> buffer{};
-    const auto n = file->Read(buffer);
+    const auto n = file->ReadAt(0, buffer);
     ASSERT_TRUE(n);
     contents[f.name] = std::string(reinterpret_cast<const char*>(buffer.data()), *n);
   }

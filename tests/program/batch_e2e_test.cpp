@@ -242,7 +242,7 @@ TEST_F(BatchE2E, APathNearOrBeyond255CharactersIsNeverCutIntoAnotherName) {
   ASSERT_EQ(dos.size(), 245u);
 
   const Ran ran = Run({"--list", host, "--output", "-"});
-  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_EQ(ran.exit, 1) << ran.err;  // an archive that cannot be opened
   EXPECT_EQ(ran.err, "Error opening " + dos + "ABCDEFGH.ZIP\n");
   const auto lines = SplitLines(ran.out);
   std::vector<std::string> files;
@@ -263,6 +263,92 @@ TEST_F(BatchE2E, APathNearOrBeyond255CharactersIsNeverCutIntoAnotherName) {
   EXPECT_NE(list.find("ONE.TXT          1234      567  46% Deflated"), std::string::npos);
   EXPECT_NE(list.find("Files stored in zip : 1"), std::string::npos);
   EXPECT_NE(list.find("Files stored in zip : 0"), std::string::npos);
+}
+
+// What a walk leaves unlisted is said on stderr, one line per archive, and
+// the run exits 1; the list file keeps what was listed.
+TEST_F(BatchE2E, AnArchiveListedShortIsSaidAndTheRunExits1) {
+  ZipBuilder zip;
+  zip.Member({.name = "A.TXT", .compressed = 3, .uncompressed = 3})
+      .Member({.name = "B.TXT", .compressed = 9, .uncompressed = 9})
+      .Fill(25, 'g')  // bytes that no size accounts for
+      .Member({.name = "C.TXT"})
+      .Member({.name = "D.TXT"});
+  const auto directory = static_cast<std::uint32_t>(zip.Size());
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
+    zip.Central({.name = name});
+  zip.End(4, static_cast<std::uint32_t>(zip.Size()) - directory, directory);
+  const auto bytes = zip.Bytes();
+  std::ofstream(dir_ + "/gap.zip", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  Archive("good.zip");
+  const Ran ran = Run({"--list", dir_, "--output", "-"});
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.err,
+            "quento: " + dir_ + "/gap.zip: listed 2 of 4 members: no record at offset 82\n");
+  const std::string& list = ran.out;
+  EXPECT_NE(list.find("A.TXT               3        3 100% Stored"), std::string::npos);
+  EXPECT_NE(list.find("B.TXT               9        9 100% Stored"), std::string::npos);
+  EXPECT_NE(list.find("Files stored in zip : 2\r\n"), std::string::npos);
+  EXPECT_NE(list.find("ONE.TXT          1234      567  46% Deflated"), std::string::npos);
+}
+
+// The walk and the central directory share one opening: with a descriptor
+// to spare for the archive and none more, a streamed archive lists whole;
+// with none, it cannot be opened, which is said, and the run exits 1.
+TEST_F(BatchE2E, WithFewFileDescriptorsAnArchiveListsWholeOrIsSaid) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
+#endif
+  Mkdir("s");
+  std::ofstream(dir_ + "/make.py") << R"(import zipfile
+class Stream:
+    def __init__(self, f): self.f = f
+    def write(self, b): return self.f.write(b)
+    def flush(self): self.f.flush()
+with open('s/s.zip', 'wb') as f:
+    with zipfile.ZipFile(Stream(f), 'w', zipfile.ZIP_STORED) as z:
+        for i in range(5):
+            z.writestr('F%d.TXT' % i, b'x' * 100)
+)";
+  ASSERT_EQ(std::system(("cd '" + dir_ + "' && python3 make.py").c_str()), 0);
+  // The view keeps a directory's listing once the directory has been quiet
+  // for 20 ms; one changed just now would be read again at each search, and
+  // with no descriptor to spare it could not be.
+  usleep(100000);
+  // Descriptors 0, 1 and 2, the list file, and the archive; 3 and 4 are
+  // closed first, in case the test runner left them open.
+  const auto limited = [](const char* files) {
+    return std::vector<std::string>{
+        "/bin/sh", "-c",
+        std::string("exec 3>&- 4>&- /usr/bin/prlimit --nofile=") + files + " \"$0\" \"$@\""};
+  };
+  const Ran five = Run({"--list", "s", "--output", "five.lst"}, limited("5"));
+  EXPECT_EQ(five.exit, 0) << five.err;
+  const std::string list = ReadFile(dir_ + "/five.lst");
+  EXPECT_NE(list.find("Files stored in zip : 5\r\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("F4.TXT            100      100 100% Stored"), std::string::npos);
+  // With one descriptor less, the list file (opened for writing, then again
+  // for reading and appending once it is known to be a regular file) cannot
+  // be opened: that is said, and nothing is listed as zeros.
+  const Ran four = Run({"--list", "s", "--output", "four.lst"}, limited("4"));
+  EXPECT_EQ(four.exit, 1);
+  EXPECT_EQ(four.err, "Error writing four.lst\n");
+}
+
+// An archive with something in front (a self-extractor) is never the list
+// file: nothing is appended to it.
+TEST_F(BatchE2E, ASelfExtractorNamedAsTheListFileGetsNothing) {
+  Archive("a.zip");
+  ASSERT_EQ(std::system(("cd '" + dir_ +
+                         "' && printf '#!/bin/sh\\nexit 0\\n' > sfx.zip && cat a.zip >> sfx.zip")
+                            .c_str()),
+            0);
+  const std::string before = ReadFile(dir_ + "/sfx.zip");
+  const Ran ran = Run({"--list", dir_, "--output", dir_ + "/sfx.zip"});
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.err, "Error writing " + dir_ + "/sfx.zip\n");
+  EXPECT_EQ(ReadFile(dir_ + "/sfx.zip"), before);
 }
 
 TEST_F(BatchE2E, AWrongCommandLineIsAOneLineUsageErrorWithExit2) {

@@ -183,8 +183,9 @@ TEST_F(PickerE2E, TheListingScreenKeepsEveryMessageInsideItsBox) {
     for (int row = 7; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         const bool box = row >= 8 && row <= 22 && col >= 5 && col <= 76;
-        if (!box)
+        if (!box) {
           ASSERT_EQ(s.Cell(col, row).text, shade) << col << "," << row << "\n" << s.ScreenText();
+        }
       }
       if (row > 8 && row < 22) {
         EXPECT_EQ(s.Cell(5, row).text, wall) << row;
