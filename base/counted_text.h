@@ -33,8 +33,7 @@ class CountedText {
 
   constexpr void assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
-    for (std::size_t i = 0; i < length_; ++i)
-      bytes_[i] = text[i];
+    std::copy_n(text.data(), length_, bytes_.data());
   }
   constexpr void clear() { length_ = 0; }
 

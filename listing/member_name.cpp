@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "textfmt/cp437.h"
 #include "textfmt/utf8.h"
@@ -48,33 +49,49 @@ std::size_t LastPartStart(std::string_view name) {
   return at;
 }
 
+// Copies count bytes (at most max): the usual counts as one fixed move.
+template <std::size_t Max>
+void CopyPart(char* to, const char* from, std::size_t count) {
+  if (count >= Max) {
+    std::memcpy(to, from, Max);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    to[i] = from[i];
+}
+
+constexpr std::array<char, NameColumn::capacity> kBlanks = [] {
+  std::array<char, NameColumn::capacity> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
 // The column of the part of name from `start` on, whose first '.' is at
 // `dot` (name.size() for none): the base before it cut to 8, the extension
-// from it cut to 4, blanks after; '?' for a byte below 0x20.
+// from it cut to 4, blanks after; '?' for a byte below 0x20 when `control`
+// says the part holds one.
 NameColumn ColumnOf(std::string_view name, std::size_t start, std::size_t dot, bool control) {
-  NameColumn column = kBlankColumn;
+  std::array<char, NameColumn::capacity> column = kBlanks;
   const std::size_t base = std::min<std::size_t>(dot - start, 8);
-  for (std::size_t i = 0; i < base; ++i)
-    column.set(i, static_cast<unsigned char>(name[start + i]));
-  const std::size_t ext = std::min<std::size_t>(name.size() - dot, 4);
-  for (std::size_t i = 0; i < ext; ++i)
-    column.set(base + i, static_cast<unsigned char>(name[dot + i]));
+  CopyPart<8>(column.data(), name.data() + start, dot - start);
+  CopyPart<4>(column.data() + base, name.data() + dot, name.size() - dot);
   if (control) {
-    for (std::size_t i = 0; i < base + ext; ++i) {
-      if (column[i] < 0x20) column.set(i, '?');
+    for (char& c : column) {
+      if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }
   }
-  return column;
+  return NameColumn(std::string_view(column.data(), column.size()));
 }
 
 // One scan from the end finds the part's start, its first '.' and whether
 // it holds a control byte.
 NameColumn ColumnOfName(std::string_view name) {
-  std::size_t at = name.size();
-  std::size_t dot = name.size();
+  const char* const first = name.data();
+  const char* at = first + name.size();
+  const char* dot = at;
   bool control = false;
-  for (; at > 0; --at) {
-    const NameByte kind = KindOf(name[at - 1]);
+  for (; at != first; --at) {
+    const NameByte kind = KindOf(at[-1]);
     if (kind == NameByte::Plain) continue;
     if (kind == NameByte::Separator) break;
     if (kind == NameByte::Dot) {
@@ -83,7 +100,8 @@ NameColumn ColumnOfName(std::string_view name) {
       control = true;
     }
   }
-  return ColumnOf(name, at, dot, control);
+  return ColumnOf(name, static_cast<std::size_t>(at - first), static_cast<std::size_t>(dot - first),
+                  control);
 }
 
 bool IsAscii(std::string_view text) {
