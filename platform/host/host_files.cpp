@@ -164,8 +164,10 @@ class HostListFile final : public OutputFile {
 
 // A FIFO, a character device (a terminal, /dev/null) or a descriptor given
 // (standard output): written to as it is. Nothing is ever read from it: it
-// reads as an empty file, and a write that fails part-way cannot be taken
-// back. Append is async-signal-safe.
+// reads as an empty file. A write that fails part-way is taken back only
+// where the descriptor holds a regular file at its end (standard output sent
+// to a file); from a pipe or a terminal what went cannot come back. Append
+// is async-signal-safe.
 class HostStreamFile final : public OutputFile {
  public:
   HostStreamFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
@@ -179,10 +181,25 @@ class HostStreamFile final : public OutputFile {
   std::optional<std::size_t> ReadAt(std::uint64_t, std::span<std::byte>) override { return 0; }
   bool Truncate(std::uint64_t size) override { return size == 0; }
   bool Append(std::span<const std::byte> bytes) override {
-    return WriteAll(fd_, bytes) == bytes.size();
+    const std::size_t done = WriteAll(fd_, bytes);
+    if (done == bytes.size()) return true;
+    if (done > 0) TakeBack(done);
+    return false;
   }
 
  private:
+  // Cuts the last `done` bytes written off a regular file whose end they are.
+  void TakeBack(std::size_t done) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || at != st.st_size || static_cast<std::uint64_t>(at) < done) return;
+    const off_t back = at - static_cast<off_t>(done);
+    while (::ftruncate(fd_, back) != 0 && errno == EINTR) {
+    }
+    (void)::lseek(fd_, back, SEEK_SET);
+  }
+
   int fd_;
   bool owned_;
 };

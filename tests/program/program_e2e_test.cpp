@@ -394,12 +394,18 @@ TEST_F(ProcessEdgesE2E, AListFileAtTheFileSizeLimitIsAFailedWrite) {
       EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     }
   }
-  // To standard output (a file there): the same failure, no signal.
+  // To standard output (a file there): the same failure, no signal, and
+  // what reached the file of the failed write taken back.
   const std::string out = dir_ + "/stdout.lst";
-  std::ofstream(out, std::ios::binary) << TextOf(kLimit - ends[15]);
-  const Ran ran = Run({"--list", ".", "--output", "-"}, {{RLIMIT_FSIZE, kLimit}}, out);
-  EXPECT_EQ(ran.exit, 1);
-  EXPECT_EQ(ran.err, "Error writing standard output\n");
+  for (const std::size_t at : {ends[15], ends[15] + 7}) {
+    SCOPED_TRACE(at);
+    const std::string before = TextOf(kLimit - at);
+    std::ofstream(out, std::ios::binary | std::ios::trunc) << before;
+    const Ran ran = Run({"--list", ".", "--output", "-"}, {{RLIMIT_FSIZE, kLimit}}, out);
+    EXPECT_EQ(ran.exit, 1);
+    EXPECT_EQ(ran.err, "Error writing standard output\n");
+    EXPECT_EQ(ReadFile(out), before);
+  }
 }
 
 TEST_F(ProcessEdgesE2E, TheFileSizeSignalLeavesThePickerAsItWas) {
