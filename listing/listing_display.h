@@ -68,6 +68,8 @@ class DirectoryRunDisplay : public ArchiveDisplay {
                              std::string_view /*list_name*/) {}
   // "Error writing " + the list file's name, then the 5 s pause.
   virtual void ShowWriteError(std::string_view /*file_name*/) {}
+  // Another run holds the list file: this one waits until it is done.
+  virtual void ShowWaitingForListFile(std::string_view /*file_name*/) {}
 };
 
 }  // namespace quento

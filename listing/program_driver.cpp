@@ -61,7 +61,9 @@ ProgramDriver::ProgramDriver(const ProgramServices& services)
     : services_(services),
       list_(services.files),
       display_(services.video, services.clock, services.editor, LineEditorSettings),
-      run_(services.files, services.clock, list_, display_) {}
+      run_(services.files, services.clock, list_, display_) {
+  list_.OnLockWait = [this](std::string_view name) { display_.ShowWaitingForListFile(name); };
+}
 
 int ProgramDriver::Run() {
   FailureMessage.clear();

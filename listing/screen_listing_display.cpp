@@ -125,6 +125,14 @@ void ScreenListingDisplay::ShowCompleted(std::uint32_t count, std::string_view d
   video_.WriteCentred(21, kWhite, kBlue, Fitted("", list_name, " listing updated", kInBox));
 }
 
+void ScreenListingDisplay::ShowWaitingForListFile(std::string_view file_name) {
+  ShowPendingMember();
+  video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
+  video_.WriteCentred(13, kYellow, kBlue,
+                      Fitted("Waiting for another run to finish with ", file_name, "", kInBox));
+  video_.Adapter().ShowFrame();
+}
+
 void ScreenListingDisplay::ShowWriteError(std::string_view file_name) {
   ShowPendingMember();
   video_.WriteCentred(25, kYellow, kRed, Fitted("Error writing ", file_name, "", kOnRow));

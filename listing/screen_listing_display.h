@@ -42,6 +42,8 @@ class ScreenListingDisplay : public DirectoryRunDisplay {
   void ShowCompleted(std::uint32_t count, std::string_view directory,
                      std::string_view list_name) override;
   void ShowWriteError(std::string_view file_name) override;
+  // Row 13, yellow on blue, shown at once: the run is about to wait.
+  void ShowWaitingForListFile(std::string_view file_name) override;
 
  private:
   void ClearInside();

@@ -42,7 +42,7 @@ class StreamListingDisplay : public DirectoryRunDisplay {
   void SetBeforeMessage(std::function<void()> hook) { before_message_ = std::move(hook); }
   // The run waits for another one's lock on the list file: said on a
   // terminal only.
-  void ShowWaitingForListFile(std::string_view file_name);
+  void ShowWaitingForListFile(std::string_view file_name) override;
   // An archive could not be opened or was listed short: the run ends with
   // exit code 1.
   [[nodiscard]] bool archive_errors() const { return archive_errors_; }

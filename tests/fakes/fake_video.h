@@ -28,6 +28,7 @@ class FakeVideoAdapter : public VideoAdapter {
   void DisableInterrupts() override { log.push_back("cli"); }
   void EnableInterrupts() override { log.push_back("sti"); }
   bool FrameDue() override { return frame_due; }
+  void ShowFrame() override { log.push_back("frame"); }
 
   TextPage page;
   std::uint8_t mode = 3;

@@ -87,6 +87,14 @@ TEST_F(ScreenListingDisplayTest, AShortWalkAndASplitPart) {
   EXPECT_EQ(1 + tail.size() + what.size(), 79u);
 }
 
+TEST_F(ScreenListingDisplayTest, TheWaitForTheListFileShowsAtOnce) {
+  display.ShowProcessingBox("C:\\ZIPS\\");
+  adapter.log.clear();
+  display.ShowWaitingForListFile("QUENTO.LST");
+  ExpectCentred(13, "Waiting for another run to finish with QUENTO.LST", 0x1E);
+  EXPECT_EQ(adapter.log, std::vector<std::string>{"frame"}) << "shown before the run waits";
+}
+
 TEST_F(ScreenListingDisplayTest, TheListNamePromptIsTypedInUpperCase) {
   keyboard.Type("my.lst").Add(Key(KeyEnter));
   CountedText<36> name;

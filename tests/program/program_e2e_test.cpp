@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -248,6 +249,26 @@ TEST_F(ProgramE2E, AListFileThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(s.ScreenText().find("Completed processing"), std::string::npos);
   Answer(s, "n");
   ExpectExit(s, 0);
+}
+
+// A list file another run holds is waited for, and the wait is shown in the
+// processing box; the listing follows once the other run lets it go.
+TEST_F(ProgramE2E, AListFileHeldByAnotherRunIsWaitedFor) {
+  TwoArchives();
+  const int held = ::open((dir_ + "/QUENTO.LST").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  PtySession& s = Start();
+  PickFirstArchive(s);
+  Answer(s, "");
+  ASSERT_TRUE(s.WaitForText("Waiting for another run to finish with QUENTO.LST")) << s.ScreenText();
+  s.Pump(100);
+  EXPECT_EQ(s.ScreenText().find("Do another directory?"), std::string::npos);
+  ::close(held);
+  ASSERT_TRUE(s.WaitForText("Do another directory?")) << s.ScreenText();
+  Answer(s, "n");
+  ExpectExit(s, 0);
+  EXPECT_EQ(AfterBanner(ReadFile(dir_ + "/QUENTO.LST"), 2), ExpectedBlocks());
 }
 
 TEST_F(ProgramE2E, TheBatchListingWritesTheSameBytes) {
