@@ -22,7 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/dos_view.h"
+#include "host/dos_view/detail/table_cache.h"
+#include "host/dos_view/dos_view.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "listing/zip_walker.h"
+#include "listing/archive_table.h"
 #include "tests/fakes/host_path_files.h"
 
 namespace quento {

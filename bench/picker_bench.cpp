@@ -13,11 +13,11 @@
 #include <random>
 #include <string>
 
+#include "host/dos_view/dos_view.h"
 #include "picker/directory_reading.h"
 #include "picker/file_picker.h"
 #include "picker/picker_settings.h"
 #include "picker/sorting.h"
-#include "platform/host/dos_view.h"
 #include "platform/keyboard.h"
 #include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"

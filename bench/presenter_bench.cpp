@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/host/terminal/presenter.h"
+#include "host/terminal_core/presenter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/host/terminal/key_decoder.h"
+#include "host/terminal_core/key_decoder.h"
 
 namespace {
 

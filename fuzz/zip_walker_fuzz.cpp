@@ -6,9 +6,8 @@
 // descriptor lies behind its data by one of the descriptor's lengths, and
 // the reads grow with the file, not with its square. The start the walk
 // finds agrees with the look that keeps a list file from being an archive
-// (the prefix search behind both). Then the archive table: it never fails
-// on archive bytes, says at most one thing of an archive, and no member
-// line can break the list file's lines.
+// (the prefix search behind both). The archive table over the same inputs
+// is archive_table_fuzz.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,13 +15,11 @@
 #include <span>
 #include <string>
 
-#include "listing/archive_end.h"
-#include "listing/record_walk.h"
-#include "listing/zip_records.h"
-#include "listing/zip_walker.h"
 #include "tests/fakes/memory_files.h"
-#include "tests/fakes/recording_archive_display.h"
 #include "tests/fakes/recording_files.h"
+#include "zip/archive_end.h"
+#include "zip/record_walk.h"
+#include "zip/zip_records.h"
 
 namespace {
 
@@ -90,28 +87,10 @@ void Probe(std::span<const std::byte> bytes, ArchiveStart start) {
   if (start == ArchiveStart::Prefixed || start == ArchiveStart::LocalHeader) Check(archive);
 }
 
-void Table(std::span<const std::byte> bytes) {
-  MemoryFiles files;
-  files.files[kPath].assign(bytes.begin(), bytes.end());
-  ListFile list(files);
-  RecordingArchiveDisplay display;
-  ArchiveLister lister(files, list, display);
-  Check(lister.WriteArchiveTable(kPath));
-  Check(lister.Scan().MemberCount <= bytes.size() / LocalFileHeader::Size + 1);
-  Check(display.shown.size() <= 1);
-  const std::string text = files.Text("QUENTO.LST");
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    Check(c != '\r' || (at + 1 < text.size() && text[at + 1] == '\n'));
-    Check(c >= 0x20 || c == '\r' || c == '\n');
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
   Probe(bytes, WalkByItself(bytes));
-  Table(bytes);
   return 0;
 }

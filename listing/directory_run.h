@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "listing/archive_table.h"
 #include "listing/list_file.h"
 #include "listing/listing_display.h"
 #include "listing/program_texts.h"
-#include "listing/zip_walker.h"
 #include "platform/clock.h"
 #include "platform/dos_file_system.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "listing/archive_end.h"
+#include "zip/archive_end.h"
 
 namespace quento {
 namespace {

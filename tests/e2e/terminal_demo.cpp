@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "base/counted_text.h"
-#include "platform/host/host_platform.h"
+#include "host/terminal/host_platform.h"
 #include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/line_editor.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "host/dos_view/host_files.h"
 #include "platform/dos_file_system.h"
-#include "platform/host/host_files.h"
 
 namespace quento {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "listing/zip_walker.h"
+#include "listing/archive_table.h"
 #include "tests/fakes/host_path_files.h"
 #include "tests/fakes/list_text.h"
 #include "tests/fakes/recording_archive_display.h"

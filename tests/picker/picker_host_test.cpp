@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "host/dos_view/dos_view.h"
 #include "picker/file_picker.h"
-#include "platform/host/dos_view.h"
 #include "screen/key_codes.h"
+#include "tests/host/dos_view_fixture.h"
 #include "tests/picker/picker_fixture.h"
-#include "tests/platform/dos_view_fixture.h"
 
 namespace quento::testing {
 namespace {

@@ -1,0 +1,41 @@
+#pragma once
+// The batch listing: what the directory run does, for each directory named
+// (and, recursively, each one below it), without the screen and without
+// prompts, all into one list file. Messages go to a stream as plain lines.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dos_view/dos_view.h"
+#include "platform/clock.h"
+
+namespace quento {
+
+inline constexpr std::string_view StandardOutputName = "-";
+
+struct BatchListing {
+  std::vector<std::string> directories;  // host paths, listed in this order
+  bool recursive = false;                // and every directory below each
+  // A host path, or "-" for standard output; QUENTO.LST of the current
+  // directory if none.
+  std::optional<std::string> output;
+  // One write per line of the list file, instead of 64 KiB at a time.
+  bool sync = false;
+};
+
+// The exit codes.
+inline constexpr int BatchDone = 0;
+inline constexpr int BatchFailed = 1;  // a directory unreadable, or the list file unwritable
+
+// Lists the job into the list file; list_fd is standard output's descriptor
+// for "-". A directory that cannot be read is reported on messages and the
+// others are still listed; a list file that cannot be written stops the run.
+// Without sync the list file is written 64 KiB at a time: at the end of each
+// directory run, before each message, and on SIGINT, SIGTERM and SIGHUP
+// before the program ends (see EndingSignals).
+[[nodiscard]] int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock,
+                                  std::FILE* messages, bool messages_to_terminal, int list_fd);
+
+}  // namespace quento

@@ -1,0 +1,113 @@
+#include "app/batch/list_target.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "host/dos_view/host_files.h"
+#include "listing/list_file.h"
+
+namespace quento {
+namespace {
+
+// One open of a stream that stays open: the list file closes and opens it
+// again between directory runs, and the stream goes on.
+class SharedStream final : public OutputFile {
+ public:
+  explicit SharedStream(OutputFile& stream) : stream_(stream) {}
+  std::optional<std::uint64_t> Size() override { return stream_.Size(); }
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    return stream_.ReadAt(position, buffer);
+  }
+  bool Truncate(std::uint64_t size) override { return stream_.Truncate(size); }
+  bool Append(std::span<const std::byte> bytes) override { return stream_.Append(bytes); }
+
+ private:
+  OutputFile& stream_;
+};
+
+std::string ParentOf(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+}  // namespace
+
+ListTarget::ListTarget(HostDosView& view, std::string host_path, int stream_fd)
+    : view_(view), host_path_(std::move(host_path)) {
+  if (stream_fd >= 0) {
+    stream_ = OpenHostStream(stream_fd);
+  } else {
+    NoteListFile(host_path_.empty() ? view_.HostPathOf(DefaultListName)
+                                    : std::optional(host_path_));
+  }
+}
+
+std::unique_ptr<OutputFile> ListTarget::OpenAppend(std::string_view path) {
+  if (stream_) return std::make_unique<SharedStream>(*stream_);
+  if (host_path_.empty()) {
+    auto file = view_.OpenAppend(path);
+    if (file) NoteListFile(view_.HostPathOf(path));
+    return file;
+  }
+  OutputKind kind = OutputKind::Regular;
+  auto file = OpenHostOutput(host_path_.c_str(), true, kind);
+  if (file && kind == OutputKind::Stream) {
+    stream_ = std::move(file);
+    return std::make_unique<SharedStream>(*stream_);
+  }
+  if (file) NoteListFile(host_path_);
+  return file;
+}
+
+void ListTarget::NoteListFile(const std::optional<std::string>& host_path) {
+  struct stat file {};
+  if (!host_path || ::stat(host_path->c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
+  list_file_linked_ = file.st_nlink > 1;
+  if (list_file_ && list_file_->device == file.st_dev && list_file_->inode == file.st_ino) return;
+  struct stat directory {};
+  if (::stat(ParentOf(*host_path).c_str(), &directory) != 0) return;
+  list_file_ = Identity{file.st_dev, file.st_ino};
+  list_directory_ = Identity{directory.st_dev, directory.st_ino};
+  checked_directory_.clear();
+}
+
+bool ListTarget::FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) {
+  const std::size_t slash = path.rfind('\\');
+  search_directory_ = path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
+  if (!list_file_) {
+    search_may_meet_list_file_ = false;
+  } else if (list_file_linked_) {
+    search_may_meet_list_file_ = true;
+  } else if (search_directory_ != checked_directory_) {
+    // Asked once for the two searches of a directory run.
+    const auto check = view_.CheckDirectory(search_directory_);
+    search_may_meet_list_file_ =
+        check && check->device == list_directory_.device && check->inode == list_directory_.inode;
+    checked_directory_ = search_directory_;
+  }
+  return view_.FindFirst(path, attr, record) && PassListFile(record);
+}
+
+bool ListTarget::FindNext(DosSearchRecord& record) {
+  return view_.FindNext(record) && PassListFile(record);
+}
+
+// The next entry that is not the list file, from record on.
+bool ListTarget::PassListFile(DosSearchRecord& record) {
+  while (IsListFile(record)) {
+    if (!view_.FindNext(record)) return false;
+  }
+  return true;
+}
+
+bool ListTarget::IsListFile(const DosSearchRecord& record) {
+  if (!search_may_meet_list_file_ || (record.attr & AttrDirectory) != 0) return false;
+  const auto host = view_.HostPathOf(search_directory_ + std::string(record.name.view()));
+  struct stat st {};
+  return host && ::stat(host->c_str(), &st) == 0 && st.st_dev == list_file_->device &&
+         st.st_ino == list_file_->inode;
+}
+
+}  // namespace quento

@@ -1,0 +1,142 @@
+#include "app/screen_listing_display.h"
+
+#include <algorithm>
+
+#include "base/counted_text.h"
+#include "textfmt/text_format.h"
+
+namespace quento {
+namespace {
+
+constexpr std::uint8_t kYellow = 14, kWhite = 15, kLightCyan = 11, kLightRed = 12;
+constexpr std::uint8_t kLightBlue = 9, kBlue = 1, kRed = 4;
+constexpr unsigned kMessagePause = 5000;
+// WriteCentred puts a text of n characters at column 40 - n div 2: at most
+// 69 stay inside the processing box (columns 6-74 of its inside 6-75, the
+// part each message row is cleared in), at most 79 inside row 25.
+constexpr std::size_t kInBox = 69;
+constexpr std::size_t kOnRow = 79;
+// A cut path begins with this (code 0x11), as the picker's title does.
+constexpr char kCutMarker = '\x11';
+
+// head, path and tail as one text of at most width characters: when they
+// do not fit, the path shows as the marker and its last characters; a head
+// and tail too long even for that are cut at the end.
+Text Fitted(std::string_view head, std::string_view path, std::string_view tail,
+            std::size_t width) {
+  if (head.size() + path.size() + tail.size() <= width) return Concat({head, path, tail});
+  if (head.size() + tail.size() + 1 >= width) {
+    Text whole = Concat({head, path, tail});
+    return Text(whole.view().substr(0, width));
+  }
+  const std::size_t kept = width - head.size() - tail.size() - 1;
+  return Concat({head, std::string_view(&kCutMarker, 1), path.substr(path.size() - kept), tail});
+}
+
+}  // namespace
+
+void ScreenListingDisplay::ShowOpenError(std::string_view path) {
+  ShowPendingMember();
+  video_.WriteCentred(25, kYellow, kRed, Fitted("Error opening ", path, "", kOnRow));
+  clock_.Delay(kMessagePause);
+}
+
+void ScreenListingDisplay::ShowNotZip(std::string_view path) {
+  ShowPendingMember();
+  video_.WriteCentred(13, kLightRed, kRed, Fitted("", path, " isn't an zip file!", kInBox));
+}
+
+void ScreenListingDisplay::ShowSplitPart(std::string_view path) {
+  ShowPendingMember();
+  video_.WriteCentred(13, kLightRed, kRed,
+                      Fitted("", path, " is one part of a split archive", kInBox));
+}
+
+void ScreenListingDisplay::ShowShortWalk(std::string_view path, const ShortWalk& walk) {
+  ShowPendingMember();
+  video_.WriteCentred(25, kYellow, kRed, Fitted("", path, ": " + walk.Text(), kOnRow));
+  clock_.Delay(kMessagePause);
+}
+
+void ScreenListingDisplay::ShowMemberAdded(std::string_view member_line) {
+  // Members come faster than frames: the row is drawn only when a frame can
+  // show it, and the latest line waits otherwise (every other message draws
+  // it first, so the row shows the archive's last member at its end).
+  pending_member_.clear();
+  pending_member_.append(member_line);
+  member_pending_ = true;
+  if (video_.Adapter().FrameDue()) {
+    ShowPendingMember();
+    video_.Adapter().ShowFrame();
+  }
+}
+
+void ScreenListingDisplay::ShowPendingMember() {
+  if (!member_pending_) return;
+  member_pending_ = false;
+  video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
+  video_.WriteCentred(13, kYellow, kBlue, Fitted("Added ", "", pending_member_.view(), kInBox));
+}
+
+void ScreenListingDisplay::ShowProcessingBox(std::string_view directory) {
+  member_pending_ = false;  // the box clears the row
+  video_.FilledBox(5, 8, 76, 22, kLightBlue, kBlue, 2);
+  video_.WriteCentred(9, kYellow, kBlue, Fitted("Processing ZIP files in ", directory, "", kInBox));
+}
+
+void ScreenListingDisplay::ClearInside() {
+  member_pending_ = false;
+  video_.ClearArea(6, 9, 74, 21, kLightBlue, kBlue);
+}
+
+void ScreenListingDisplay::ShowNoZipFiles(std::string_view directory) {
+  ClearInside();
+  video_.WriteCentred(21, kWhite, kBlue, Fitted("No Zip files found in ", directory, "", kInBox));
+}
+
+void ScreenListingDisplay::AskListName(CountedText<36>& name) {
+  ShowPendingMember();
+  CountedText<80> answer(name);
+  editor_.PromptLine(edit_settings_, 13, 21, 36, "Filename for list? ", 0, answer);
+  name = answer;
+}
+
+void ScreenListingDisplay::ShowFound(std::uint32_t count) {
+  ShowPendingMember();
+  video_.WriteCentred(
+      10, kYellow, kBlue,
+      Fitted(Concat({"Found ", IntToText(count), " ZIP files to process"}), "", "", kInBox));
+}
+
+void ScreenListingDisplay::ShowProcessingFile(std::uint32_t number, std::string_view path) {
+  ShowPendingMember();
+  video_.ClearArea(6, 11, 74, 11, kLightBlue, kBlue);
+  video_.WriteCentred(
+      11, kYellow, kBlue,
+      Fitted(Concat({"Processing File #", IntToText(number), " : "}), path, "", kInBox));
+}
+
+void ScreenListingDisplay::ShowCompleted(std::uint32_t count, std::string_view directory,
+                                         std::string_view list_name) {
+  ClearInside();
+  video_.WriteCentred(19, kLightCyan, kBlue,
+                      Fitted(Concat({"Completed processing ", IntToText(count), " ZIP files in "}),
+                             directory, "", kInBox));
+  video_.WriteCentred(21, kWhite, kBlue, Fitted("", list_name, " listing updated", kInBox));
+}
+
+void ScreenListingDisplay::ShowWaitingForListFile(std::string_view file_name) {
+  ShowPendingMember();
+  video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
+  video_.WriteCentred(13, kYellow, kBlue,
+                      Fitted("Waiting for another run to finish with ", file_name, "", kInBox));
+  video_.Adapter().ShowFrame();
+}
+
+void ScreenListingDisplay::ShowWriteError(std::string_view file_name) {
+  ShowPendingMember();
+  video_.WriteCentred(25, kYellow, kRed, Fitted("Error writing ", file_name, "", kOnRow));
+  clock_.Delay(kMessagePause);
+}
+
+}  // namespace quento

@@ -1,0 +1,67 @@
+#pragma once
+// The DOS listing of one host directory: every entry under its DOS name, in
+// the order of a search (the blank-padded 8+3 order), read once with readdir
+// and one stat per entry. Searches, path lookups and opens all go through the
+// same table, so they never disagree about a name.
+//
+// Entries that cannot be stat'ed (broken or looping links, entries that
+// vanished while the directory was read) still take part in giving out the
+// names, since names depend on the set of host names only, but they are left
+// out of the table: they are neither found nor looked up.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos_view/detail/dos_names.h"
+#include "host/dos_view/detail/entry_info.h"
+#include "platform/dos_file_system.h"
+
+namespace quento::dosview {
+
+struct TableEntry {
+  PaddedName key;
+  DosName dos_name;
+  EntryInfo info;
+  std::string host_name;
+};
+
+class DirectoryTable {
+ public:
+  // Reads host_dir; dir_stat is its stat, taken just before. A directory that
+  // cannot be opened or read gives an empty table that is not readable().
+  // Cost: O(n log n) for n entries; nothing in the directory is opened.
+  [[nodiscard]] static DirectoryTable Read(const std::string& host_dir,
+                                           const struct stat& dir_stat);
+
+  [[nodiscard]] std::span<const TableEntry> entries() const { return entries_; }
+  [[nodiscard]] bool readable() const { return readable_; }
+  // Why the directory could not be read (an errno value); 0 when readable().
+  [[nodiscard]] int error() const { return error_; }
+  // The host root has no "." and ".." entries.
+  [[nodiscard]] bool is_root() const { return is_root_; }
+  // The time "." and ".." report: the directory's own modification time.
+  [[nodiscard]] DosDateTime own_time() const { return own_time_; }
+
+  // The entry whose DOS name has this padded key; nullptr when none.
+  [[nodiscard]] const TableEntry* FindDos(const PaddedName& key) const;
+  // The entry of a host name (exact bytes); nullptr when none.
+  [[nodiscard]] const TableEntry* FindHost(std::string_view host_name) const;
+  // Index of the first entry whose key follows key: where a search that
+  // last found key resumes.
+  [[nodiscard]] std::size_t IndexAfter(const PaddedName& key) const;
+
+ private:
+  std::vector<TableEntry> entries_;     // in padded-key order
+  std::vector<std::uint32_t> by_host_;  // indices into entries_, in host-name order
+  bool readable_ = false;
+  int error_ = 0;
+  bool is_root_ = false;
+  DosDateTime own_time_;
+};
+
+}  // namespace quento::dosview

@@ -1,0 +1,95 @@
+#pragma once
+// The directory tables of the DOS view, cached by the directory's device and
+// inode and revalidated by one stat of the directory (modification and change
+// time, with nanoseconds): a file created or removed shows at the next search
+// or lookup, and a lookup in a directory of tens of thousands of entries costs
+// a stat, not a scan.
+//
+// A table read while its directory was still changing cannot be trusted by
+// its time stamps alone: a change made in the same tick of the file system's
+// clock leaves them equal. Such a table (change time within the settle time
+// of the reading) is read again at each use until the directory has been
+// quiet. The settle time is 20 ms for time stamps with nanoseconds (the
+// kernel's coarse clock lags by a tick of at most 10 ms) and 2 s for whole
+// seconds (file systems that keep seconds or two-second steps).
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/dos_view/detail/directory_table.h"
+
+namespace quento::dosview {
+
+// How often the view went to the host, for tests and the benchmark.
+struct ViewCounters {
+  std::uint64_t stats = 0;
+  std::uint64_t tables_read = 0;
+};
+
+struct DirKey {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const DirKey&, const DirKey&) = default;
+};
+
+struct CachedTable {
+  std::shared_ptr<const DirectoryTable> table;
+  std::uint64_t generation = 0;  // unique to this reading of the directory
+  DirKey key;
+};
+
+class TableCache {
+ public:
+  static constexpr std::int64_t kFineSettleNs = 20'000'000;
+  static constexpr std::int64_t kCoarseSettleNs = 2'000'000'000;
+  static constexpr std::size_t kSlots = 32;
+
+  // settle_ns: when given, the settle time for every directory (tests).
+  TableCache(ViewCounters& counters, std::optional<std::int64_t> settle_ns)
+      : counters_(counters), settle_ns_(settle_ns) {}
+
+  // The table of host_dir, read again when the directory changed since the
+  // cached reading (one stat); nothing when host_dir is no directory.
+  [[nodiscard]] std::optional<CachedTable> Get(const std::string& host_dir);
+  // The cached table of host_dir when it is still valid (one stat), without
+  // ever reading the directory; nothing (and no stat) when none is cached.
+  [[nodiscard]] std::optional<CachedTable> GetCached(const std::string& host_dir);
+  // The table a search in progress walks, by identity, without a stat while
+  // it is cached; one dropped from the cache meanwhile is read again.
+  [[nodiscard]] std::optional<CachedTable> Peek(DirKey key);
+
+ private:
+  struct Slot {
+    CachedTable cached;
+    std::string host_dir;
+    struct timespec mtime {};
+    struct timespec ctime {};
+    bool settled = false;
+    std::uint64_t last_use = 0;
+  };
+
+  [[nodiscard]] bool StatDirectory(const std::string& host_dir, struct stat& st);
+  [[nodiscard]] Slot* FindSlot(DirKey key);
+  [[nodiscard]] static bool Current(const Slot& slot, const struct stat& st);
+  CachedTable ReadInto(const std::string& host_dir, const struct stat& st);
+  CachedTable Use(Slot& slot);
+
+  ViewCounters& counters_;
+  std::optional<std::int64_t> settle_ns_;
+  std::vector<Slot> slots_;
+  // Where each directory read lately was found, so that a search whose table
+  // was dropped can go on; forgotten all at once when it grows too large.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> known_paths_;
+  std::uint64_t use_clock_ = 0;
+  std::uint64_t generations_ = 0;
+};
+
+}  // namespace quento::dosview

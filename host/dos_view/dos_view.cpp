@@ -1,0 +1,406 @@
+#include "host/dos_view/dos_view.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <unordered_map>
+
+#include "host/dos_view/detail/dos_names.h"
+#include "host/dos_view/detail/dos_path.h"
+#include "host/dos_view/detail/dos_pattern.h"
+#include "host/dos_view/detail/entry_info.h"
+#include "host/dos_view/detail/host_paths.h"
+#include "host/dos_view/detail/table_cache.h"
+#include "host/dos_view/host_files.h"
+#include "textfmt/cp437.h"
+
+namespace quento {
+namespace {
+
+using dosview::CachedTable;
+using dosview::DirKey;
+using dosview::PaddedName;
+
+constexpr char kDrive = 'C';
+constexpr std::uint8_t kDriveNumber = 3;
+// "." and ".." come before the table's entries in a search.
+constexpr std::uint32_t kDots = 2;
+
+bool EndsWithSeparator(std::string_view path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+// Creates an empty regular file, refusing to follow a link: a dangling link
+// left under the new name must not make the file appear somewhere else.
+// True also when the name exists by now (created by someone else meanwhile).
+bool CreateExclusive(const std::string& host_path) {
+  const int fd = ::open(host_path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno == EEXIST;
+}
+
+}  // namespace
+
+struct HostDosView::State {
+  explicit State(std::optional<std::int64_t> settle_ns) : cache(counters, settle_ns) {}
+
+  struct Resolution {
+    std::string host_dir;
+    DirKey key;
+  };
+
+  dosview::ViewCounters counters;
+  dosview::TableCache cache;
+  bool cache_resolutions = false;
+  // By the upper-case DOS directory path ("C:\\A\\B"), when cache_resolutions.
+  std::unordered_map<std::string, Resolution> resolutions;
+};
+
+HostDosView::HostDosView(std::optional<std::int64_t> settle_ns)
+    : state_(std::make_unique<State>(settle_ns)) {}
+
+HostDosView::~HostDosView() = default;
+
+void HostDosView::CacheResolutions() {
+  state_->cache_resolutions = true;
+}
+
+const dosview::ViewCounters& HostDosView::counters() const {
+  return state_->counters;
+}
+
+// --- Path resolution --------------------------------------------------------
+
+std::optional<HostDosView::Found> HostDosView::LookupChild(const std::string& host_dir,
+                                                           const DosName& name) {
+  const PaddedName key = dosview::PaddedOf(name);
+  if (const auto cached = state_->cache.GetCached(host_dir); cached && cached->table->readable()) {
+    const dosview::TableEntry* entry = cached->table->FindDos(key);
+    if (entry == nullptr) return std::nullopt;
+    return Found{dosview::JoinHostPath(host_dir, entry->host_name), entry->info.attr};
+  }
+  // The host entry spelled exactly as a plain DOS name always owns that name,
+  // so one stat finds it without reading the directory.
+  if (const auto plain = dosview::PlainDosName(name); plain && *plain == name.view()) {
+    std::string path = dosview::JoinHostPath(host_dir, name.view());
+    struct stat st {};
+    ++state_->counters.stats;
+    if (::stat(path.c_str(), &st) == 0) {
+      return Found{std::move(path), dosview::InfoOf(st, name.view()).attr};
+    }
+  }
+  const auto cached = state_->cache.Get(host_dir);
+  if (!cached) return std::nullopt;
+  const dosview::TableEntry* entry = cached->table->FindDos(key);
+  if (entry == nullptr) return std::nullopt;
+  return Found{dosview::JoinHostPath(host_dir, entry->host_name), entry->info.attr};
+}
+
+std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path) {
+  const dosview::DosPathParts parts = dosview::ParseDosPath(dos_path);
+  if (parts.drive != 0 && parts.drive != kDrive) return std::nullopt;
+  const bool keep = state_->cache_resolutions && parts.absolute;
+  if (keep) {
+    KeptLookup kept = LookupKept(parts);
+    if (kept.decided) {
+      // A directory found through its kept parent is kept in turn (once its
+      // table is cached), so that its own entries are found the short way.
+      if (kept.found && (kept.found->attr & AttrDirectory) != 0) {
+        Keep(parts, parts.components.size(), kept.found->host_path);
+      }
+      return std::move(kept.found);
+    }
+  }
+  std::vector<std::string> base;
+  if (!parts.absolute) {
+    const auto cwd = dosview::WorkingDirectory();
+    if (!cwd) return std::nullopt;
+    base = dosview::SplitHostPath(*cwd);
+    base.resize(base.size() > parts.up ? base.size() - parts.up : 0);
+  }
+  Found found{"/", AttrDirectory};
+  for (const std::string& name : base)
+    found.host_path = dosview::JoinHostPath(found.host_path, name);
+  const std::size_t count = parts.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if ((found.attr & AttrDirectory) == 0) return std::nullopt;
+    if (keep && i + 1 == count) Keep(parts, i, found.host_path);
+    const auto name = dosview::ComponentName(parts.components[i]);
+    if (!name) return std::nullopt;
+    auto child = LookupChild(found.host_path, *name);
+    if (!child) return std::nullopt;
+    found = std::move(*child);
+  }
+  if (keep && (found.attr & AttrDirectory) != 0) Keep(parts, count, found.host_path);
+  return found;
+}
+
+// --- Kept resolutions ---------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kKeptResolutions = 65536;
+
+// "C:\A\B" for the first count components of an absolute path; nothing when
+// one of them can name no entry.
+std::optional<std::string> KeptKey(const dosview::DosPathParts& parts, std::size_t count) {
+  std::string key = "C:";
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto name = dosview::ComponentName(parts.components[i]);
+    if (!name) return std::nullopt;
+    key += '\\';
+    key += name->view();
+  }
+  return key;
+}
+
+}  // namespace
+
+void HostDosView::Keep(const dosview::DosPathParts& parts, std::size_t count,
+                       const std::string& host_dir) {
+  auto key = KeptKey(parts, count);
+  if (!key || state_->resolutions.contains(*key)) return;
+  const auto cached = state_->cache.GetCached(host_dir);
+  if (!cached) return;
+  if (state_->resolutions.size() >= kKeptResolutions) state_->resolutions.clear();
+  state_->resolutions.emplace(std::move(*key), State::Resolution{host_dir, cached->key});
+}
+
+HostDosView::KeptLookup HostDosView::LookupKept(const dosview::DosPathParts& parts) {
+  const std::size_t count = parts.components.size();
+  if (count == 0) return {};
+  auto parent_key = KeptKey(parts, count - 1);
+  const auto name = dosview::ComponentName(parts.components.back());
+  if (!parent_key || !name) return {};
+  // The path itself, a directory resolved before ...
+  std::string key = *parent_key + '\\';
+  key += name->view();
+  if (const auto it = state_->resolutions.find(key); it != state_->resolutions.end()) {
+    const auto cached = state_->cache.GetCached(it->second.host_dir);
+    if (cached && cached->key == it->second.key) {
+      return {true, Found{it->second.host_dir, AttrDirectory}};
+    }
+  }
+  // ... or an entry of a directory resolved before: one stat revalidates
+  // that directory's table, which then answers.
+  const auto it = state_->resolutions.find(*parent_key);
+  if (it == state_->resolutions.end()) return {};
+  const auto cached = state_->cache.GetCached(it->second.host_dir);
+  if (!cached || !(cached->key == it->second.key) || !cached->table->readable()) return {};
+  const dosview::TableEntry* entry = cached->table->FindDos(dosview::PaddedOf(*name));
+  if (entry == nullptr) return {true, std::nullopt};
+  return {true,
+          Found{dosview::JoinHostPath(it->second.host_dir, entry->host_name), entry->info.attr}};
+}
+
+std::optional<HostDosView::Found> HostDosView::ResolveDirectory(std::string_view dos_dir) {
+  auto found = Resolve(dos_dir);
+  if (!found || (found->attr & AttrDirectory) == 0) return std::nullopt;
+  return found;
+}
+
+std::optional<std::string> HostDosView::HostPathOf(std::string_view dos_path) {
+  auto found = Resolve(dos_path);
+  if (!found) return std::nullopt;
+  return std::move(found->host_path);
+}
+
+std::optional<Text> HostDosView::HostName(std::string_view dos_path) {
+  const auto found = Resolve(dos_path);
+  if (!found) return std::nullopt;
+  const std::string_view path = found->host_path;
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  if (name.empty()) return std::nullopt;  // a root has no name of its own
+  // UTF-8 as the host stores it, in code page 437: a control character, a
+  // character the code page lacks and what is not UTF-8 show as "?".
+  return Text(Utf8ToCp437(name));
+}
+
+// --- Host path to DOS path ----------------------------------------------------
+
+std::optional<DosName> HostDosView::DosNameOfChild(const std::string& host_dir,
+                                                   const std::string& host_name) {
+  if (const auto plain = dosview::PlainDosName(host_name); plain && *plain == host_name) {
+    return plain;
+  }
+  const auto cached = state_->cache.Get(host_dir);
+  if (!cached) return std::nullopt;
+  const dosview::TableEntry* entry = cached->table->FindHost(host_name);
+  if (entry == nullptr) return std::nullopt;
+  return entry->dos_name;
+}
+
+// "C:\HOME\ANN" for "/home/ann"; nothing when a component cannot be named or
+// the text would not fit a DosPath.
+std::optional<std::string> HostDosView::DosTextOf(const std::string& canonical_host_path,
+                                                  int& error) {
+  std::string text = "C:\\";
+  std::string dir = "/";
+  bool first = true;
+  for (const std::string& host_name : dosview::SplitHostPath(canonical_host_path)) {
+    const auto name = DosNameOfChild(dir, host_name);
+    if (!name) {
+      error = EACCES;
+      return std::nullopt;
+    }
+    if (!first) text += '\\';
+    text += name->view();
+    if (text.size() > DosPath::capacity) {
+      error = ENAMETOOLONG;
+      return std::nullopt;
+    }
+    dir = dosview::JoinHostPath(dir, host_name);
+    first = false;
+  }
+  return text;
+}
+
+std::optional<DosPath> HostDosView::CurrentDirectory(std::uint8_t drive) {
+  if (drive != 0 && drive != kDriveNumber) return std::nullopt;
+  const auto cwd = dosview::WorkingDirectory();
+  if (!cwd) return std::nullopt;
+  int error = 0;
+  const auto text = DosTextOf(*cwd, error);
+  if (!text) return std::nullopt;
+  return DosPath(*text);
+}
+
+std::optional<DosPath> HostDosView::DosPathOf(std::string_view host_path) {
+  int error = 0;
+  return DosPathOf(host_path, error);
+}
+
+std::optional<DosPath> HostDosView::DosPathOf(std::string_view host_path, int& error) {
+  errno = 0;
+  const auto canonical = dosview::CanonicalPath(host_path);
+  struct stat st {};
+  if (!canonical || ::stat(canonical->c_str(), &st) != 0) {
+    error = errno != 0 ? errno : ENOENT;
+    return std::nullopt;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = ENOTDIR;
+    return std::nullopt;
+  }
+  auto text = DosTextOf(*canonical, error);
+  if (!text) return std::nullopt;
+  if (text->back() != '\\') *text += '\\';
+  if (text->size() > DosPath::capacity) {
+    error = ENAMETOOLONG;
+    return std::nullopt;
+  }
+  return DosPath(*text);
+}
+
+std::optional<HostDosView::DirectoryCheck> HostDosView::CheckDirectory(std::string_view dos_dir) {
+  const auto dir = ResolveDirectory(dos_dir);
+  if (!dir) return std::nullopt;
+  const auto cached = state_->cache.Get(dir->host_path);
+  if (!cached) return std::nullopt;
+  return DirectoryCheck{dir->host_path, cached->key.device, cached->key.inode,
+                        cached->table->error()};
+}
+
+// --- Find First / Find Next ---------------------------------------------------
+
+bool HostDosView::Search(DosSearchRecord& record, const CachedTable& cached) {
+  DosSearchState& state = record.state;
+  const dosview::DirectoryTable& table = *cached.table;
+  if (state.generation != cached.generation) {
+    // The directory was read again since the last call: go on after the
+    // entry found last, wherever it now stands.
+    if (state.next > kDots)
+      state.next = kDots + static_cast<std::uint32_t>(table.IndexAfter(state.last));
+    state.generation = cached.generation;
+  }
+  const auto entries = table.entries();
+  while (state.next < kDots + entries.size()) {
+    const std::uint32_t at = state.next++;
+    DosName name;
+    dosview::EntryInfo info{AttrDirectory, table.own_time(), 0};
+    if (at < kDots) {
+      if (table.is_root()) continue;
+      name = at == 0 ? "." : "..";
+    } else {
+      name = entries[at - kDots].dos_name;
+      info = entries[at - kDots].info;
+    }
+    const PaddedName key = dosview::PaddedOf(name);
+    if (!dosview::PatternMatches(state.pattern, key) ||
+        !dosview::AttrMatches(info.attr, state.attr)) {
+      continue;
+    }
+    record.name = name;
+    record.attr = info.attr;
+    record.time = info.time;
+    record.size = info.size;
+    state.last = key;
+    return true;
+  }
+  return false;
+}
+
+bool HostDosView::FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) {
+  record.state = DosSearchState{};
+  if (attr == AttrVolume) return false;
+  const auto [dir_text, pattern] = dosview::SplitLastComponent(path);
+  const auto dir = ResolveDirectory(dir_text);
+  if (!dir) return false;
+  const auto cached = state_->cache.Get(dir->host_path);
+  if (!cached || !cached->table->readable()) return false;
+  DosSearchState& state = record.state;
+  state.device = cached->key.device;
+  state.directory = cached->key.inode;
+  state.generation = cached->generation;
+  state.attr = attr;
+  state.pattern = dosview::PaddedPattern(pattern);
+  return Search(record, *cached);
+}
+
+bool HostDosView::FindNext(DosSearchRecord& record) {
+  const auto cached = state_->cache.Peek(DirKey{record.state.device, record.state.directory});
+  if (!cached) return false;
+  return Search(record, *cached);
+}
+
+// --- Opening files ------------------------------------------------------------
+
+std::unique_ptr<InputFile> HostDosView::OpenRead(std::string_view path) {
+  if (EndsWithSeparator(path)) return nullptr;
+  const auto found = Resolve(path);
+  if (!found || (found->attr & (AttrDirectory | AttrSystem)) != 0) return nullptr;
+  return OpenHostInput(found->host_path.c_str());
+}
+
+std::unique_ptr<OutputFile> HostDosView::OpenAppend(std::string_view path) {
+  const auto [dir_text, name_text] = dosview::SplitLastComponent(path);
+  const auto name = dosview::ComponentName(name_text);
+  if (!name) return nullptr;
+  const auto dir = ResolveDirectory(dir_text);
+  if (!dir) return nullptr;
+  if (const auto existing = LookupChild(dir->host_path, *name)) {
+    if ((existing->attr & (AttrDirectory | AttrSystem)) != 0) return nullptr;
+    return OpenHostAppend(existing->host_path.c_str(), false);
+  }
+  if (!dosview::PlainDosName(*name)) return nullptr;  // a device name
+  const std::string host_path = dosview::JoinHostPath(dir->host_path, name->view());
+  if (!CreateExclusive(host_path)) return nullptr;
+  return OpenHostAppend(host_path.c_str(), false);
+}
+
+std::unique_ptr<DosFileSystem> CreateHostDosView() {
+  return std::make_unique<HostDosView>();
+}
+
+std::optional<DosPath> DosPathOfHostPath(std::string_view host_path) {
+  HostDosView view;
+  return view.DosPathOf(host_path);
+}
+
+}  // namespace quento

@@ -1,0 +1,280 @@
+#include "host/dos_view/host_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace quento {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens without blocking and keeps the descriptor only for a regular file
+// (whose size at the opening goes to size, when asked for).
+// O_NONBLOCK stays set: it changes nothing for reads and writes of a regular file.
+int OpenRegular(const char* path, int flags, mode_t mode, std::uint64_t* size = nullptr) {
+  Descriptor fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+  if (fd.get() < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  return fd.release();
+}
+
+// Reads size bytes at `at`, fewer only where the file ends. A read that gives
+// fewer is tried again for the rest unless it reached known_end, where the
+// file was known to end: a read up to the end of a file of known size costs
+// one system call, not two.
+ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at,
+                   std::uint64_t known_end = ~std::uint64_t{0}) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+    if (static_cast<std::uint64_t>(at) + done >= known_end) break;
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Every read is one positioned read of the descriptor (repeated when a
+// signal or the file system cuts it short): the readers above keep their
+// own windows.
+class HostInputFile final : public InputFile {
+ public:
+  HostInputFile(int fd, std::uint64_t opened_size) : fd_(fd), opened_size_(opened_size) {}
+
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+    const ssize_t n = PreadFully(fd_.get(), buffer.data(), buffer.size(),
+                                 static_cast<off_t>(position), opened_size_);
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
+  }
+
+  std::optional<std::uint64_t> Size() override {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+ private:
+  Descriptor fd_;
+  std::uint64_t opened_size_;  // a short read up to here is the file's end
+};
+
+// Writes all of bytes, in as many write() calls as it takes; the count that
+// reached the file. Async-signal-safe.
+std::size_t WriteAll(int fd, std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return done;
+}
+
+// A regular file open for reading and appending. Append, Size and Truncate
+// make only async-signal-safe calls, so that the batch listing can write its
+// held-back lines from a signal handler.
+class HostListFile final : public OutputFile {
+ public:
+  explicit HostListFile(int fd) : fd_(fd) {}
+
+  std::optional<std::uint64_t> Size() override {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
+    const ssize_t n =
+        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position));
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
+  }
+
+  bool Truncate(std::uint64_t size) override {
+    while (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) return false;
+    }
+    return true;
+  }
+
+  bool Append(std::span<const std::byte> bytes) override {
+    const std::size_t done = WriteAll(fd_.get(), bytes);
+    if (done == bytes.size()) return true;
+    if (done > 0) {
+      // Only the size after the write is known for certain: another program
+      // may have appended since this file's last write.
+      if (const auto size = Size(); size && *size >= done) (void)Truncate(*size - done);
+    }
+    return false;
+  }
+
+  bool TryLock() override {
+    for (;;) {
+      if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno == EINTR) continue;
+      // A file system without locks has none to wait for.
+      return errno != EWOULDBLOCK;
+    }
+  }
+
+  bool Lock() override {
+    for (;;) {
+      if (::flock(fd_.get(), LOCK_EX) == 0) return true;
+      if (errno != EINTR) return false;
+    }
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+// A FIFO, a character device (a terminal, /dev/null) or a descriptor given
+// (standard output): written to as it is. Nothing is ever read from it: it
+// reads as an empty file. A write that fails part-way is taken back only
+// where the descriptor holds a regular file at its end (standard output sent
+// to a file); from a pipe or a terminal what went cannot come back. Append
+// is async-signal-safe.
+class HostStreamFile final : public OutputFile {
+ public:
+  HostStreamFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  HostStreamFile(const HostStreamFile&) = delete;
+  HostStreamFile& operator=(const HostStreamFile&) = delete;
+  ~HostStreamFile() override {
+    if (owned_) ::close(fd_);
+  }
+
+  std::optional<std::uint64_t> Size() override { return 0; }
+  std::optional<std::size_t> ReadAt(std::uint64_t, std::span<std::byte>) override { return 0; }
+  bool Truncate(std::uint64_t size) override { return size == 0; }
+  bool Append(std::span<const std::byte> bytes) override {
+    const std::size_t done = WriteAll(fd_, bytes);
+    if (done == bytes.size()) return true;
+    if (done > 0) TakeBack(done);
+    return false;
+  }
+
+ private:
+  // Cuts the last `done` bytes written off a regular file whose end they are.
+  void TakeBack(std::size_t done) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || at != st.st_size || static_cast<std::uint64_t>(at) < done) return;
+    const off_t back = at - static_cast<off_t>(done);
+    while (::ftruncate(fd_, back) != 0 && errno == EINTR) {
+    }
+    (void)::lseek(fd_, back, SEEK_SET);
+  }
+
+  int fd_;
+  bool owned_;
+};
+
+// Opens path for writing at its end. A FIFO is opened for writing only, so
+// that nothing ever reads from it; without a reader the open waits for one
+// when wait_for_reader is set, and fails otherwise.
+int OpenForWriting(const char* path, bool create, bool wait_for_reader) {
+  const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+  int fd = ::open(path, flags | O_NONBLOCK, 0666);
+  if (fd < 0 && errno == ENXIO && wait_for_reader) {
+    do {
+      fd = ::open(path, flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+  }
+  return fd;
+}
+
+// A descriptor for reading and appending on the regular file that fd (open
+// for writing only) holds: through /proc/self/fd, which names that very
+// file; without /proc through its path, when that still names the same file.
+int ReopenRegular(int fd, const char* path, const struct stat& st) {
+  const int flags = O_RDWR | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  std::array<char, 32> proc{};
+  std::snprintf(proc.data(), proc.size(), "/proc/self/fd/%d", fd);
+  Descriptor again(::open(proc.data(), flags));
+  if (again.get() < 0 && errno == ENOENT) again.reset(::open(path, flags));
+  struct stat now {};
+  if (again.get() < 0 || ::fstat(again.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
+      now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+    return -1;
+  }
+  return again.release();
+}
+
+std::unique_ptr<OutputFile> OpenOutput(const char* path, bool create, bool streams,
+                                       OutputKind* kind) {
+  Descriptor fd(OpenForWriting(path, create, streams));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return nullptr;
+  if (S_ISREG(st.st_mode)) {
+    const int file = ReopenRegular(fd.get(), path, st);
+    if (file < 0) return nullptr;
+    if (kind != nullptr) *kind = OutputKind::Regular;
+    return std::make_unique<HostListFile>(file);
+  }
+  // A block device is no place for a list: appending there would write
+  // over the data of whatever it holds.
+  if (!streams || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return nullptr;
+  // Writes wait for a slow reader, as every writer's do.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  if (kind != nullptr) *kind = OutputKind::Stream;
+  return std::make_unique<HostStreamFile>(fd.release(), true);
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostInput(const char* host_path) {
+  std::uint64_t size = 0;
+  const int fd = OpenRegular(host_path, O_RDONLY, 0, &size);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostInputFile>(fd, size);
+}
+
+std::unique_ptr<OutputFile> OpenHostAppend(const char* host_path, bool create) {
+  return OpenOutput(host_path, create, false, nullptr);
+}
+
+std::unique_ptr<OutputFile> OpenHostOutput(const char* host_path, bool create, OutputKind& kind) {
+  return OpenOutput(host_path, create, true, &kind);
+}
+
+std::unique_ptr<OutputFile> OpenHostStream(int fd) {
+  return std::make_unique<HostStreamFile>(fd, false);
+}
+
+}  // namespace quento

@@ -1,0 +1,137 @@
+#include "host/terminal_core/presenter.h"
+
+#include <algorithm>
+
+namespace quento {
+namespace {
+
+using detail::PageColumns;
+
+constexpr int MaxGapRewrite = 4;  // cells; a cursor move costs 3-8 bytes
+
+std::size_t CellIndex(int col, int row) {
+  return 2 * static_cast<std::size_t>((row - 1) * PageColumns + (col - 1));
+}
+
+bool SameSize(TerminalSize a, TerminalSize b) {
+  return a.cols == b.cols && a.rows == b.rows;
+}
+
+// The notice shown instead of the page while the terminal is too small.
+std::array<std::string, 2> NoticeLines(int rows, TerminalSize size) {
+  return {"QUENTO needs a terminal of at least 80 x " + std::to_string(rows) + ".",
+          "This one is " + std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+              ": please enlarge it."};
+}
+
+}  // namespace
+
+Presenter::Presenter(TerminalCaps caps) : caps_(caps), writer_(caps.utf8) {
+  for (int attr = 0; attr < 256; ++attr) {
+    const auto byte = static_cast<std::uint8_t>(attr);
+    colour_styles_[byte] = StyleOfAttribute(byte, caps_.colours, false);
+    mono_styles_[byte] = StyleOfAttribute(byte, caps_.colours, true);
+  }
+}
+
+void Presenter::Invalidate() {
+  valid_ = false;
+}
+
+std::string Presenter::Render(const TextPage& page, int rows, bool monochrome,
+                              const CursorView& cursor, TerminalSize size) {
+  rows = std::clamp(rows, 1, static_cast<int>(MaxScreenRows));
+  if (size.cols < PageColumns || size.rows < rows) return RenderNotice(rows, size);
+  std::string out;
+  const bool full = !valid_ || showing_notice_ || !SameSize(size, last_size_) ||
+                    rows != last_rows_ || monochrome != last_monochrome_;
+  monochrome_ = monochrome;
+  if (full) writer_.ClearScreen(out);
+  WriteCells(out, page, rows, full);
+  WriteCursor(out, cursor, rows);
+  writer_.EndFrame(out);
+  last_ = page;
+  last_rows_ = rows;
+  last_monochrome_ = monochrome;
+  last_size_ = size;
+  showing_notice_ = false;
+  valid_ = true;
+  return out;
+}
+
+void Presenter::WriteCells(std::string& out, const TextPage& page, int rows, bool full) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= PageColumns; ++col) {
+      const std::size_t i = CellIndex(col, row);
+      if (!full && page.bytes[i] == last_.bytes[i] && page.bytes[i + 1] == last_.bytes[i + 1]) {
+        continue;
+      }
+      MoveOver(out, page, col, row);
+      writer_.PutCell(out, page.bytes[i], Styles()[page.bytes[i + 1]]);
+    }
+  }
+}
+
+void Presenter::MoveOver(std::string& out, const TextPage& page, int col, int row) {
+  const int from = writer_.col();
+  if (writer_.row() == row && from >= 1 && from < col && col - from <= MaxGapRewrite) {
+    // The cells between are unchanged: writing them again in the style
+    // that is on costs less than the move when their glyphs are short.
+    std::size_t bytes = 0;
+    bool same_style = true;
+    bool line_drawing = writer_.line_drawing();
+    for (int c = from; c < col; ++c) {
+      const std::size_t i = CellIndex(c, row);
+      same_style = same_style && Styles()[page.bytes[i + 1]] == writer_.style();
+      bytes += writer_.GlyphBytes(page.bytes[i], line_drawing);
+    }
+    const std::size_t move_bytes = col - from == 1 ? 3 : 4;
+    if (same_style && bytes < move_bytes) {
+      for (int c = from; c < col; ++c) {
+        const std::size_t i = CellIndex(c, row);
+        writer_.PutCell(out, page.bytes[i], Styles()[page.bytes[i + 1]]);
+      }
+      return;
+    }
+  }
+  writer_.MoveTo(out, col, row);
+}
+
+void Presenter::WriteCursor(std::string& out, const CursorView& cursor, int rows) {
+  const bool on_page =
+      cursor.col >= 1 && cursor.col <= PageColumns && cursor.row >= 1 && cursor.row <= rows;
+  if (!cursor.visible || !on_page) {
+    writer_.ShowCursor(out, false);
+    return;
+  }
+  writer_.SetCursorShape(out, cursor.block);
+  writer_.MoveTo(out, cursor.col, cursor.row);
+  writer_.ShowCursor(out, true);
+}
+
+std::string Presenter::RenderNotice(int rows, TerminalSize size) {
+  std::string out;
+  if (valid_ && showing_notice_ && SameSize(size, last_size_) && rows == last_rows_) return out;
+  writer_.ClearScreen(out);
+  writer_.ShowCursor(out, false);
+  const std::array<std::string, 2> lines = NoticeLines(rows, size);
+  const int shown = std::min(size.rows, 2);
+  const int top = std::max(1, (size.rows - shown) / 2 + 1);
+  for (int i = 0; i < shown && size.cols > 0; ++i) {
+    const std::string_view text = std::string_view(lines[static_cast<std::size_t>(i)])
+                                      .substr(0, static_cast<std::size_t>(size.cols));
+    const int col = (size.cols - static_cast<int>(text.size())) / 2 + 1;
+    writer_.MoveTo(out, col, top + i);
+    writer_.PutText(out, text);
+  }
+  writer_.EndFrame(out);
+  // The cursor may stand past the text at the terminal's edge.
+  writer_.ForgetPosition();
+  showing_notice_ = true;
+  valid_ = true;
+  last_size_ = size;
+  last_rows_ = rows;
+  return out;
+}
+
+}  // namespace quento

@@ -1,0 +1,74 @@
+#pragma once
+// The presenter: turns the PC text page into the bytes that bring a terminal
+// from the last frame it was sent to this one. Pure: it returns bytes and
+// writes nothing.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/terminal_core/colours.h"
+#include "host/terminal_core/terminal_writer.h"
+#include "platform/video_adapter.h"
+
+namespace quento {
+
+struct TerminalCaps {
+  bool utf8 = true;  // locale is UTF-8
+  int colours = 16;  // 16, 8, or 0 (monochrome / mode 7)
+};
+
+// The cursor as the terminal shows it: 1-based cell; block for the half
+// cursor, else an underline.
+struct CursorView {
+  int col = 1, row = 1;
+  bool visible = true;
+  bool block = false;
+};
+
+struct TerminalSize {
+  int cols = 80, rows = 25;
+};
+
+class Presenter {
+ public:
+  explicit Presenter(TerminalCaps caps);
+
+  // The bytes that bring the terminal from the last frame to this one: only
+  // changed cells, cursor moves and SGR changes where needed; empty when
+  // nothing changed. When the size is below 80 x rows, a centred notice
+  // asking for a larger terminal instead of the page. rows: ScreenRows (25).
+  // monochrome: the attributes are those of the monochrome adapter.
+  [[nodiscard]] std::string Render(const TextPage& page, int rows, bool monochrome,
+                                   const CursorView& cursor, TerminalSize size);
+
+  // The next Render repaints everything (resize, resume, start).
+  void Invalidate();
+
+ private:
+  [[nodiscard]] std::string RenderNotice(int rows, TerminalSize size);
+  void WriteCells(std::string& out, const TextPage& page, int rows, bool full);
+  void WriteCursor(std::string& out, const CursorView& cursor, int rows);
+  // Moves to (col, row), rewriting the unchanged cells just before it when
+  // that is shorter than a cursor move.
+  void MoveOver(std::string& out, const TextPage& page, int col, int row);
+
+  TerminalCaps caps_;
+  detail::TerminalWriter writer_;
+  // The look of each attribute byte, and the table in use.
+  std::array<CellStyle, 256> colour_styles_{};
+  std::array<CellStyle, 256> mono_styles_{};
+  bool monochrome_ = false;
+  [[nodiscard]] const std::array<CellStyle, 256>& Styles() const {
+    return monochrome_ ? mono_styles_ : colour_styles_;
+  }
+  // What the terminal shows, valid_ when it shows it.
+  bool valid_ = false;
+  bool showing_notice_ = false;
+  TextPage last_{};
+  int last_rows_ = 0;
+  bool last_monochrome_ = false;
+  TerminalSize last_size_{};
+};
+
+}  // namespace quento

@@ -1,0 +1,161 @@
+#include "listing/archive_table.h"
+
+#include "listing/member_line.h"
+#include "textfmt/text_format.h"
+
+namespace quento {
+namespace {
+
+constexpr std::string_view kHeading = "Filename     OrigSize CompSize    % Method    Date     Time";
+constexpr std::string_view kCannotRead = "cannot read";
+
+// What the short-walk line says of where the walk stopped.
+std::string_view WhyText(WalkEnd end) {
+  switch (end) {
+    case WalkEnd::FileEnd:
+      return "the file ends";
+    case WalkEnd::CutShort:
+      return "a record cut short";
+    case WalkEnd::ReadFailed:
+      return kCannotRead;
+    case WalkEnd::Walking:
+    case WalkEnd::Directory:
+    case WalkEnd::NoRecord:
+      break;
+  }
+  return "no record";
+}
+
+// The total ratio: compressed / uncompressed x 100 when both are above 0,
+// else 100; always three decimals.
+Text RatioText(std::uint64_t compressed, std::uint64_t uncompressed) {
+  double ratio = 100;
+  if (compressed > 0 && uncompressed > 0) {
+    ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed) * 100;
+  }
+  return RealToText(ratio, 3);
+}
+
+}  // namespace
+
+bool HasZipExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('\\');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  return UpperText(name.substr(dot + 1, 3)) == "ZIP";
+}
+
+bool ArchiveLister::WriteArchiveTable(std::string_view path) {
+  const auto rule = RuleLine();
+  if (!list_.WriteListLine(rule) || !list_.WriteListLine(kHeading) || !list_.WriteListLine(rule)) {
+    return false;
+  }
+  if (!ListArchive(path)) return false;
+  return list_.WriteListLine(rule) && WriteTotals();
+}
+
+bool ArchiveLister::WriteTotals() {
+  const auto rule = RuleLine();
+  return list_.WriteListLine(Concat({"Files stored in zip : ", IntToText(scan_.MemberCount)})) &&
+         list_.WriteListLine(Concat(
+             {"% of Original size  : ", RatioText(scan_.TotalCompressed, scan_.TotalUncompressed),
+              "%"})) &&
+         list_.WriteListLine(Concat({"Size Compressed     : ", SizeText(scan_.TotalCompressed)})) &&
+         list_.WriteListLine(
+             Concat({"Size Uncompressed   : ", SizeText(scan_.TotalUncompressed)})) &&
+         list_.WriteListLine(rule) && list_.WriteListLine("");
+}
+
+bool ArchiveLister::ListArchive(std::string_view path) {
+  scan_ = ArchiveScan{};
+  scan_.path = path;
+  write_failed_ = false;
+
+  scan_.file = files_.OpenRead(scan_.path);
+  if (!scan_.file) {
+    display_.ShowOpenError(scan_.path);
+    return true;
+  }
+  walk_.emplace(*scan_.file);
+  if (Recognised()) {
+    scan_.ScanEnded = false;
+    while (!scan_.ScanEnded)
+      ReadNextMember();
+    if (!write_failed_) TellWhyTheWalkEnded();
+  }
+  walk_.reset();
+  scan_.file.reset();
+  return !write_failed_;
+}
+
+// An archive shorter than 100 bytes is passed over quietly; one that cannot
+// be read is said, as is one whose extension is not ZIP or whose first
+// bytes and end records are no archive's, and one part of a split archive.
+bool ArchiveLister::Recognised() {
+  const ArchiveStart start = walk_->Begin();
+  if (start == ArchiveStart::TooShort) return false;
+  if (start == ArchiveStart::Unreadable) {
+    display_.ShowShortWalk(scan_.path, {0, std::nullopt, kCannotRead, walk_->end_position()});
+    return false;
+  }
+  if (!HasZipExtension(scan_.path) || start == ArchiveStart::NotZip) {
+    display_.ShowNotZip(scan_.path);
+    return false;
+  }
+  if (start == ArchiveStart::SplitPart) {
+    display_.ShowSplitPart(scan_.path);
+    return false;
+  }
+  return true;
+}
+
+// A walk that ended before the directory while the end record counts more
+// members than were listed, or at a read that failed, is said; one that
+// reached the directory, or stopped at bytes in front of it (a signing
+// block) after every member, is not.
+void ArchiveLister::TellWhyTheWalkEnded() {
+  const WalkEnd end = walk_->end();
+  const auto& archive_end = walk_->End();
+  if (end != WalkEnd::Directory && archive_end && archive_end->split) {
+    display_.ShowSplitPart(scan_.path);
+    return;
+  }
+  const std::optional<std::uint64_t> counted =
+      archive_end ? std::optional(archive_end->entries) : std::nullopt;
+  const bool unlisted = counted && *counted > scan_.MemberCount;
+  if (end == WalkEnd::ReadFailed || (end != WalkEnd::Directory && unlisted)) {
+    display_.ShowShortWalk(scan_.path,
+                           {scan_.MemberCount, counted, WhyText(end), walk_->end_position()});
+  }
+}
+
+void ArchiveLister::ReadNextMember() {
+  if (scan_.ScanEnded) return;
+  scan_.ScanEnded = true;
+  const auto member = walk_->Next();
+  if (!member) return;
+
+  scan_.name_column = MemberNameColumn(member->name, member->utf8, member->unicode_name);
+  scan_.compressed_size = member->sizes.compressed;
+  scan_.uncompressed_size = member->sizes.uncompressed;
+  scan_.stamp = DosDateTime::FromParts(member->header.date, member->header.time);
+  scan_.method = member->header.method;
+  scan_.method_text = MethodText(scan_.method);
+  const auto line = WriteMemberLine(list_, scan_.name_column, scan_.uncompressed_size,
+                                    scan_.compressed_size, scan_.method_text, scan_.stamp);
+  scan_.TotalCompressed += scan_.compressed_size;
+  scan_.TotalUncompressed += scan_.uncompressed_size;
+  if (!line) {
+    write_failed_ = true;
+    return;
+  }
+  display_.ShowMemberAdded(*line);
+  ++scan_.MemberCount;
+
+  scan_.RecordStart = member->position;
+  scan_.RecordLength = member->next - member->position;
+  scan_.ScanEnded = false;
+}
+
+}  // namespace quento

@@ -1,0 +1,77 @@
+#pragma once
+// The archive table: one archive's block of the list file, with a member
+// line for each member that the record walk (record_walk.h) finds, from the
+// archive's first member to the first record that is not a local file
+// header. A walk that leaves members unlisted is said on the display, as
+// are an archive that cannot be opened or read, one that is no ZIP file and
+// one part of a split archive. Nothing is ever written to an archive.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "base/dos_date_time.h"
+#include "listing/list_file.h"
+#include "listing/listing_display.h"
+#include "listing/member_name.h"
+#include "platform/dos_file_system.h"
+#include "zip/record_walk.h"
+
+namespace quento {
+
+// The state of one archive's walk, reset by every ListArchive.
+struct ArchiveScan {
+  DosPath path;
+  std::unique_ptr<InputFile> file;
+  std::uint64_t RecordStart = 0;   // start of the record listed last
+  std::uint64_t RecordLength = 0;  // its length: 30 + name + extra + data (+ descriptor)
+  bool ScanEnded = true;
+  std::uint32_t MemberCount = 0;
+  std::uint64_t TotalCompressed = 0;
+  std::uint64_t TotalUncompressed = 0;
+  NameColumn name_column;  // the member's name, as CleanMemberName gives it
+  std::uint64_t compressed_size = 0;
+  std::uint64_t uncompressed_size = 0;
+  DosDateTime stamp;
+  std::uint16_t method = 0;
+  CountedText<9> method_text;
+};
+
+class ArchiveLister {
+ public:
+  ArchiveLister(DosFileSystem& files, ListFile& list, ArchiveDisplay& display)
+      : files_(files), list_(list), display_(display) {}
+
+  // Writes one archive's block: heading, member lines, totals. False as soon
+  // as a line cannot be written to the list file (nothing more is written).
+  [[nodiscard]] bool WriteArchiveTable(std::string_view path);
+
+  // Lists the members of one archive into the list file. False when a member
+  // line could not be written. MemberCount and the totals hold the results
+  // until the next call.
+  [[nodiscard]] bool ListArchive(std::string_view path);
+
+  // Reads and lists the record at the next position; sets ScanEnded when there is none.
+  void ReadNextMember();
+
+  [[nodiscard]] const ArchiveScan& Scan() const { return scan_; }
+
+ private:
+  [[nodiscard]] bool Recognised();
+  void TellWhyTheWalkEnded();
+  [[nodiscard]] bool WriteTotals();
+
+  DosFileSystem& files_;
+  ListFile& list_;
+  ArchiveDisplay& display_;
+  ArchiveScan scan_;
+  std::optional<RecordWalk> walk_;  // while the archive is open
+  bool write_failed_ = false;
+};
+
+// "ZIP" are the first three characters behind the first '.' of the file name
+// (the part of the path behind its last '\'), in any letter case.
+[[nodiscard]] bool HasZipExtension(std::string_view path);
+
+}  // namespace quento

@@ -1,0 +1,130 @@
+#pragma once
+// The walk over an archive's records, apart from what is written about them:
+// one local header after another, each member's data jumped over by position,
+// up to the first bytes that are no local header, and why it ended there.
+//
+// Where it begins: at byte 0 when a local header stands there. Otherwise the
+// end records tell (archive_end.h): an archive with something in front of it
+// is walked from its first member, every position it states shifted by what
+// is in front; the last part of a split archive, and a file with neither, are
+// not walked.
+//
+// Sizes: a size that reads 0xFFFFFFFF is taken from the header's ZIP64
+// block. A member with a data descriptor (flag bit 3) takes its sizes from
+// its central directory record, in whatever order the directory lists them;
+// the next record is then looked for behind the data, where the descriptor
+// has one of its lengths (16 or 24 bytes with the signature 50 4B 07 08, 12
+// or 20 without, or none at all): the first length behind which a record
+// signature stands, trying first the one whose sizes equal the member's and
+// whose width the member's sizes call for. Without a central record the
+// member keeps its header's sizes and the next record is looked for directly
+// behind its data as the header gives it.
+//
+// Names: the whole stored name (up to 65,535 bytes, as far as the file holds
+// it; a name of which fewer than 79 bytes are there ends the walk), and the
+// UTF-8 name of Info-ZIP's Unicode Path block when its CRC-32 is that of the
+// stored name.
+//
+// Invariant: each record lies at least 30 bytes behind the one before it,
+// whatever the sizes say, so a walk never goes back and always ends.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "zip/archive_end.h"
+#include "zip/central_directory.h"
+#include "zip/read_window.h"
+#include "zip/zip_records.h"
+
+namespace quento {
+
+// How an archive begins, as the first 100 bytes and the end records tell.
+enum class ArchiveStart : std::uint8_t {
+  Unreadable,   // a read failed
+  TooShort,     // fewer than 100 bytes (walked only from a local header at byte 0)
+  LocalHeader,  // a local header at byte 0
+  Prefixed,     // something in front of the first local header
+  SplitPart,    // one part of a split archive: its members lie in other files
+  NotZip,       // neither a local header at byte 0 nor an end record that fits
+};
+
+// Why a walk ended.
+enum class WalkEnd : std::uint8_t {
+  Walking,    // it has not
+  Directory,  // at the central directory or an end record: every member seen
+  FileEnd,    // at the file's end, where the next record was to begin
+  NoRecord,   // at bytes that are no record
+  CutShort,   // at a local header or name that the file's end cuts short
+  ReadFailed,
+};
+
+// One member as the walk found it.
+struct WalkedMember {
+  std::uint64_t position = 0;  // its local header
+  LocalFileHeader header;
+  std::string_view name;  // the whole stored name, as far as the file holds it
+  bool utf8 = false;      // flag bit 11: the name is UTF-8
+  // The name in UTF-8 of a Unicode Path block written for this stored name.
+  std::optional<std::string_view> unicode_name;
+  MemberSizes sizes;
+  std::uint64_t next = 0;  // where the next record is looked for
+};
+
+class RecordWalk {
+ public:
+  explicit RecordWalk(InputFile& file);
+  RecordWalk(const RecordWalk&) = delete;
+  RecordWalk& operator=(const RecordWalk&) = delete;
+
+  // Reads the first 100 bytes and, when no local header stands at byte 0,
+  // the end records. Called by the first Next when not before.
+  [[nodiscard]] ArchiveStart Begin();
+
+  // The member at the next position, valid until the next call; null once
+  // the walk has ended, and ever after. Null at once unless Begin found a
+  // local header at byte 0 or an archive with something in front of it.
+  [[nodiscard]] const WalkedMember* Next();
+
+  [[nodiscard]] WalkEnd end() const { return end_; }
+  // Where the walk looked for the record it did not find (or failed to read).
+  [[nodiscard]] std::uint64_t end_position() const { return next_; }
+
+  // What the end records say, searched once on the first ask; nothing for a
+  // file without an end record (or one that could not be read).
+  [[nodiscard]] const std::optional<ArchiveEnd>& End();
+
+ private:
+  [[nodiscard]] const WalkedMember* Ended(WalkEnd why);
+  [[nodiscard]] ArchiveStart BeginFromEnd();
+  [[nodiscard]] bool TakeDescriptorSizes(WalkedMember& member, std::uint64_t data_start,
+                                         std::string_view stored_name, bool local_zip64);
+  [[nodiscard]] std::uint64_t BehindDescriptor(std::uint64_t data_end, const MemberSizes& sizes,
+                                               bool wide);
+  [[nodiscard]] CentralDirectory* Directory();
+  [[nodiscard]] CentralDirectory* OpenDirectory(std::uint64_t start, std::uint64_t size);
+  [[nodiscard]] std::optional<std::uint64_t> FileSize();
+
+  InputFile& file_;
+  detail::ReadWindow window_;
+  bool size_asked_ = false;
+  std::optional<std::uint64_t> asked_size_;
+  std::optional<ArchiveStart> start_;
+  std::int64_t shift_ = 0;  // stated offsets + shift_ = positions in the file
+  std::uint64_t next_ = 0;
+  std::uint64_t walked_ = 0;  // members walked so far
+  WalkEnd end_ = WalkEnd::Walking;
+  WalkedMember member_;
+  std::vector<std::byte> kept_;  // a descriptor member's name and extra field
+
+  bool end_searched_ = false;
+  bool end_read_failed_ = false;
+  std::optional<ArchiveEnd> archive_end_;
+  bool directory_tried_ = false;
+  std::optional<detail::ReadWindow> directory_window_;  // for a file larger than one window
+  std::optional<CentralDirectory> directory_;
+};
+
+}  // namespace quento
