@@ -34,12 +34,6 @@ std::string PickerFailureMessage(const PickResult& result) {
   return {};
 }
 
-ProgramPath AddBackslash(std::string_view path) {
-  ProgramPath result(path);
-  if (result.empty() || result.back() != '\\') result += '\\';
-  return result;
-}
-
 ProgramPath DirectoryOfPick(std::string_view picked, DosFileSystem& files) {
   ProgramPath path(picked);
   if (path.view().find('.') != std::string_view::npos) {

@@ -27,9 +27,6 @@ namespace quento {
 
 using ProgramPath = CountedText<255>;
 
-// The path with a '\' appended when its last character is not '\' ("" gives "\").
-[[nodiscard]] ProgramPath AddBackslash(std::string_view path);
-
 // What an ending of the picker that the user did not ask for means: the line
 // that tells why, or "" for an ending the user chose (Esc, a choice, an empty
 // no-files prompt).

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "zip/zip_records.h"
+
 namespace {
 
 constexpr std::size_t kWindow = 1 << 20;
@@ -162,11 +164,12 @@ std::vector<Central> ReadCentral(int fd, std::uint64_t size) {
   std::vector<Central> records;
   unsigned char end[22];
   if (size < 22 || pread(fd, end, 22, static_cast<off_t>(size - 22)) != 22) return records;
-  if (Le32(end) != 0x06054B50) return records;
+  if (Le32(end) != quento::EndOfCentralDirectory::Signature) return records;
   const std::uint32_t length = Le32(end + 12), start = Le32(end + 16);
   std::vector<unsigned char> directory(length);
   if (pread(fd, directory.data(), length, start) != static_cast<ssize_t>(length)) return records;
-  for (std::size_t at = 0; at + 46 <= length && Le32(&directory[at]) == 0x02014B50;) {
+  for (std::size_t at = 0;
+       at + 46 <= length && Le32(&directory[at]) == quento::CentralDirectoryRecord::Signature;) {
     const unsigned char* r = &directory[at];
     records.push_back({Le32(r + 42), Le32(r + 20), Le32(r + 24)});
     at += 46 + Le16(r + 28) + Le16(r + 30) + Le16(r + 32);
@@ -200,7 +203,7 @@ Totals WalkArchive(int fd) {
   };
   for (;;) {
     const unsigned char* h = bytes(pos, 30);
-    if (h == nullptr || Le32(h) != 0x04034B50) break;
+    if (h == nullptr || Le32(h) != quento::LocalFileHeader::Signature) break;
     const unsigned flags = Le16(h + 6), method = Le16(h + 8), time = Le16(h + 10),
                    date = Le16(h + 12), name_length = Le16(h + 26), extra = Le16(h + 28);
     std::uint64_t csize = Le32(h + 18), usize = Le32(h + 22);
@@ -218,7 +221,7 @@ Totals WalkArchive(int fd) {
       }
       next += csize;
       const unsigned char* d = bytes(next, 4);
-      next += d != nullptr && Le32(d) == 0x08074B50 ? 16 : 12;
+      next += d != nullptr && Le32(d) == quento::DataDescriptor::Signature ? 16 : 12;
     } else {
       next += csize;
     }

@@ -21,8 +21,6 @@ namespace {
 using detail::Byte;
 using detail::Coord;
 
-constexpr std::string_view DefaultPattern = "*.zip";
-
 bool IsMask(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos || text.ends_with('\\');
 }

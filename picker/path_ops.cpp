@@ -6,8 +6,6 @@
 namespace quento {
 namespace {
 
-constexpr std::string_view DefaultPattern = "*.zip";
-
 // Where a drive letter's current directory is asked for: A = 1, B = 2, ...
 // Only letters name drives; anything else reads as "cannot be determined".
 std::optional<DosPath> DriveDirectory(DosFileSystem& files, std::uint8_t letter) {
@@ -17,12 +15,6 @@ std::optional<DosPath> DriveDirectory(DosFileSystem& files, std::uint8_t letter)
 }
 
 }  // namespace
-
-PickerPath WithBackslash(std::string_view path) {
-  PickerPath result(path);
-  if (!result.view().ends_with('\\')) result += '\\';
-  return result;
-}
 
 PickerPath WithoutBackslash(std::string_view path) {
   PickerPath result(path);

@@ -7,11 +7,18 @@
 #include <string_view>
 
 #include "picker/picker_state.h"
+#include "textfmt/text_format.h"
 
 namespace quento {
 
-// The path with "\" appended unless it already ends in "\" ("" gives "\").
-[[nodiscard]] PickerPath WithBackslash(std::string_view path);
+// The pattern a directory without one is searched with.
+inline constexpr std::string_view DefaultPattern = "*.zip";
+
+// The path with "\" appended unless it already ends in "\" ("" gives "\"):
+// AddBackslash, under the name the picker's operations use.
+[[nodiscard]] inline PickerPath WithBackslash(std::string_view path) {
+  return AddBackslash(path);
+}
 // The path without a final "\" ('C:\' gives 'C:').
 [[nodiscard]] PickerPath WithoutBackslash(std::string_view path);
 // The directory one level up, ending in "\": 'C:\DATA\SUB\' gives

@@ -33,6 +33,12 @@ Text PadLeft(std::string_view text, std::uint8_t width, char fill) {
   return result;
 }
 
+Text AddBackslash(std::string_view path) {
+  Text result(path);
+  if (!result.view().ends_with('\\')) result += '\\';
+  return result;
+}
+
 Text UpperText(std::string_view text) {
   Text result(text);
   for (std::size_t i = 0; i < result.size(); ++i) {

@@ -27,6 +27,11 @@ namespace quento {
 // mode letter); any other mode returns the text unchanged.
 [[nodiscard]] Text StripText(char mode, char ch, std::string_view text);
 
+// A DOS path ending in '\': the path with one appended when its last
+// character is another one (the empty text gives "\"); a path of 255
+// characters stays as it is.
+[[nodiscard]] Text AddBackslash(std::string_view path);
+
 // 1-based position of the last ch in text; 0 when there is none.
 [[nodiscard]] std::uint8_t LastPos(char ch, std::string_view text);
 

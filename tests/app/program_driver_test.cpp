@@ -13,13 +13,6 @@
 namespace quento {
 namespace {
 
-TEST(AddBackslash, AppendsOneWhenMissing) {
-  EXPECT_EQ(AddBackslash(""), "\\");
-  EXPECT_EQ(AddBackslash("C:\\DATA"), "C:\\DATA\\");
-  EXPECT_EQ(AddBackslash("C:\\DATA\\"), "C:\\DATA\\");
-  EXPECT_EQ(AddBackslash("C:"), "C:\\");
-}
-
 TEST(DirectoryOfPick, CutsAPickedPathBackToItsDirectory) {
   FakeDosFileSystem fs;
   fs.AddDirectory("C:\\WORK");

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zip/zip_records.h"
+
 namespace quento {
 
 struct ZipMember {
@@ -49,7 +51,7 @@ struct ZipEndFields {
 class ZipBuilder {
  public:
   ZipBuilder& Member(const ZipMember& m) {
-    Le32(0x04034B50);
+    Le32(LocalFileHeader::Signature);
     Le16(20);
     Le16(m.flags);
     Le16(m.method);
@@ -72,14 +74,14 @@ class ZipBuilder {
   }
   // One central directory record and the end record.
   ZipBuilder& CentralDirectory() {
-    Le32(0x02014B50);
+    Le32(CentralDirectoryRecord::Signature);
     Fill(42, '\0');
-    Le32(0x06054B50);
+    Le32(EndOfCentralDirectory::Signature);
     Fill(18, '\0');
     return *this;
   }
   ZipBuilder& Central(const ZipCentral& c) {
-    Le32(0x02014B50);
+    Le32(CentralDirectoryRecord::Signature);
     Le16(20);
     Le16(20);
     Le16(0);  // flags
@@ -97,7 +99,7 @@ class ZipBuilder {
   // The end record of a directory of `entries` records, `size` bytes at `offset`.
   ZipBuilder& End(std::uint16_t entries, std::uint32_t size, std::uint32_t offset,
                   const ZipEndFields& more = {}) {
-    Le32(0x06054B50);
+    Le32(EndOfCentralDirectory::Signature);
     Le16(more.disk);
     Le16(more.directory_disk);
     Le16(entries);
@@ -110,7 +112,7 @@ class ZipBuilder {
   // A data descriptor: with its signature or not, sizes of 4 or 8 bytes.
   ZipBuilder& Descriptor(bool signature, bool wide, std::uint64_t compressed,
                          std::uint64_t uncompressed) {
-    if (signature) Le32(0x08074B50);
+    if (signature) Le32(DataDescriptor::Signature);
     Le32(0x12345678);
     if (wide) return Le64(compressed).Le64(uncompressed);
     Le32(static_cast<std::uint32_t>(compressed));
@@ -120,7 +122,7 @@ class ZipBuilder {
   // send a reader to them.
   ZipBuilder& Zip64End(std::uint64_t entries, std::uint64_t size, std::uint64_t offset) {
     const std::uint64_t at = Size();
-    Le32(0x06064B50);
+    Le32(Zip64EndOfCentralDirectory::Signature);
     Le64(44);
     Le16(45);
     Le16(45);
@@ -130,7 +132,7 @@ class ZipBuilder {
     Le64(entries);
     Le64(size);
     Le64(offset);
-    Le32(0x07064B50);
+    Le32(Zip64EndLocator::Signature);
     Le32(0);
     Le64(at);
     Le32(1);

@@ -93,11 +93,11 @@ TEST_F(ZipWalkerTest, TablesOfArchivesThatListNothing) {
   ZipBuilder sfx;  // a program in front and no end record to find the archive by
   sfx.Raw("MZ").Fill(200, 'x').Member({.name = "A"});
   ZipBuilder spanned;
-  spanned.Le32(0x08074B50).Member({.name = "A"}).CentralDirectory();
+  spanned.Le32(SpanningSignature).Member({.name = "A"}).CentralDirectory();
   ZipBuilder good;
   good.Member({.name = "A", .compressed = 80}).CentralDirectory();
   ZipBuilder empty;
-  empty.Le32(0x06054B50).Fill(18, '\0');
+  empty.Le32(EndOfCentralDirectory::Signature).Fill(18, '\0');
   const std::vector<std::byte> whole = good.Bytes();
   const std::vector<std::byte> just99(whole.begin(), whole.begin() + 99);
   const Case cases[] = {

@@ -7,6 +7,13 @@
 namespace quento {
 namespace {
 
+TEST(AddBackslash, AppendsOneWhenMissing) {
+  EXPECT_EQ(AddBackslash(""), "\\");
+  EXPECT_EQ(AddBackslash("C:\\DATA"), "C:\\DATA\\");
+  EXPECT_EQ(AddBackslash("C:\\DATA\\"), "C:\\DATA\\");
+  EXPECT_EQ(AddBackslash("C:"), "C:\\");
+}
+
 TEST(PadRight, CutsFillsAndEmpties) {
   EXPECT_EQ(PadRight("ABCDE", 3, ' '), "ABC");
   EXPECT_EQ(PadRight("AB", 5, '.'), "AB...");

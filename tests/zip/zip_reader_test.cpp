@@ -493,7 +493,7 @@ TEST_F(ZipReaderTest, LooksLikeZipArchive) {
   ZipBuilder local, empty, spanning, list_text, marker_in_text;
   local.Member({.name = "A"});
   empty.End(0, 0, 0);
-  spanning.Le32(0x08074B50).Member({.name = "A"});
+  spanning.Le32(SpanningSignature).Member({.name = "A"});
   list_text.Raw(std::string(500, '\xC4') + "\r\nFile #1 : C:\\A.ZIP\r\n");
   // Text that holds an end record's signature whose directory is not there.
   marker_in_text.Raw(std::string(300, 'x')).End(3, 100, 7).Raw("trailing text");
