@@ -6,6 +6,8 @@ namespace quento {
 namespace {
 
 constexpr char kShade = '\xB0';
+// The hint stands on the row above the last of an ordinary display.
+constexpr std::uint8_t kHintRow = StandardScreenRows - 1;
 constexpr std::string_view kHint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 
 // A picked text that ends the program instead of naming a directory.
@@ -83,11 +85,12 @@ void ProgramDriver::Exit() {
 
 void ProgramDriver::DrawTitleScreen() {
   Video& video = services_.video;
-  services_.screen.FillArea(1, 1, 80, 25, 8, 0, kShade);
-  video.FilledBox(5, 2, 76, 6, 9, 1, 2);
-  video.WriteCentred(3, 14, 1, ProgramName);
-  video.WriteCentred(4, 15, 1, ProgramDescription);
-  video.WriteCentred(5, 11, 1, MakerNotice);
+  services_.screen.FillArea(1, 1, ScreenColumns, StandardScreenRows, PcColour::DarkGrey,
+                            PcColour::Black, kShade);
+  video.FilledBox(5, 2, 76, 6, PcColour::LightBlue, PcColour::Blue, 2);
+  video.WriteCentred(3, PcColour::Yellow, PcColour::Blue, ProgramName);
+  video.WriteCentred(4, PcColour::White, PcColour::Blue, ProgramDescription);
+  video.WriteCentred(5, PcColour::LightCyan, PcColour::Blue, MakerNotice);
 }
 
 // The line editor's and the picker's settings of every cycle; the rest keep
@@ -101,16 +104,16 @@ void ProgramDriver::AssignSettings() {
   e.EditCursorAtStart = false;
   e.EditRightJustify = false;
   e.EditClearOnFirstKey = true;
-  e.PromptFieldFg = 1, e.PromptFieldBg = 3;
-  e.PromptTextFg = 11, e.PromptTextBg = 1;
-  e.PromptBoxFg = 9, e.PromptBoxBg = 1;
+  e.PromptFieldFg = PcColour::Blue, e.PromptFieldBg = PcColour::Cyan;
+  e.PromptTextFg = PcColour::LightCyan, e.PromptTextBg = PcColour::Blue;
+  e.PromptBoxFg = PcColour::LightBlue, e.PromptBoxBg = PcColour::Blue;
 
   PickerSettings& p = FilePickerSettings;
   p.PickerLeft = 5, p.PickerTop = 8, p.PickerRows = 10;
   p.PickerBoxStyle = 1;
-  p.FrameFg = 11, p.FrameBg = 1, p.KeyFg = 14;
-  p.ListBg = 0, p.FileFg = 9, p.DirFg = 3;
-  p.BarFg = 15, p.BarBg = 4;
+  p.FrameFg = PcColour::LightCyan, p.FrameBg = PcColour::Blue, p.KeyFg = PcColour::Yellow;
+  p.ListBg = PcColour::Black, p.FileFg = PcColour::LightBlue, p.DirFg = PcColour::Cyan;
+  p.BarFg = PcColour::White, p.BarBg = PcColour::Red;
   p.AllowEscape = 1;
   p.StartDetailed = 0;
   p.PickerColumns = 5;
@@ -124,8 +127,8 @@ bool ProgramDriver::DoCycle() {
   DrawTitleScreen();
   AssignSettings();
   PickedPath.clear();
-  services_.video.ClearArea(5, 24, 76, 24, 9, 1);
-  services_.video.WriteCentred(24, 14, 1, kHint);
+  services_.video.ClearArea(5, kHintRow, 76, kHintRow, PcColour::LightBlue, PcColour::Blue);
+  services_.video.WriteCentred(kHintRow, PcColour::Yellow, PcColour::Blue, kHint);
 
   PickerServices picker{services_.video,  services_.screen,   services_.input,
                         services_.editor, services_.speaker,  services_.files,
@@ -136,7 +139,8 @@ bool ProgramDriver::DoCycle() {
     return false;
   }
   PickedPath = picked.path;
-  services_.screen.FillArea(1, 24, 80, 24, 8, 0, kShade);
+  services_.screen.FillArea(1, kHintRow, ScreenColumns, kHintRow, PcColour::DarkGrey,
+                            PcColour::Black, kShade);
   if (EndsTheProgram(PickedPath)) return false;
 
   PickedPath = DirectoryOfPick(PickedPath, services_.files);

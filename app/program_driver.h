@@ -17,6 +17,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
+#include "platform/text_screen.h"
 #include "screen/edit_settings.h"
 #include "screen/keyboard_input.h"
 #include "screen/line_editor.h"
@@ -75,7 +76,7 @@ class ProgramDriver {
   PickerSettings FilePickerSettings = PickerDefaults(true);
 
   ProgramPath PickedPath;
-  CountedText<80> AnotherAnswer;
+  CountedText<ScreenColumns> AnotherAnswer;
   // Why the program ended with exit code 1 ('C:\BIG\ holds more than 32767
   // entries'), without the program's name; empty after a normal end.
   std::string FailureMessage;

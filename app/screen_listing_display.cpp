@@ -3,19 +3,21 @@
 #include <algorithm>
 
 #include "base/counted_text.h"
+#include "platform/text_screen.h"
 #include "textfmt/text_format.h"
 
 namespace quento {
 namespace {
 
-constexpr std::uint8_t kYellow = 14, kWhite = 15, kLightCyan = 11, kLightRed = 12;
-constexpr std::uint8_t kLightBlue = 9, kBlue = 1, kRed = 4;
 constexpr unsigned kMessagePause = 5000;
+// The messages that pause stand on the last row of an ordinary display.
+constexpr std::uint8_t kBottomRow = StandardScreenRows;
 // WriteCentred puts a text of n characters at column 40 - n div 2: at most
 // 69 stay inside the processing box (columns 6-74 of its inside 6-75, the
-// part each message row is cleared in), at most 79 inside row 25.
+// part each message row is cleared in), at most 79 inside row 25 (a whole
+// row's 80 would start in column 0, the last cell of the row above).
 constexpr std::size_t kInBox = 69;
-constexpr std::size_t kOnRow = 79;
+constexpr std::size_t kOnRow = ScreenColumns - 1;
 // A cut path begins with this (code 0x11), as the picker's title does.
 constexpr char kCutMarker = '\x11';
 
@@ -37,24 +39,27 @@ Text Fitted(std::string_view head, std::string_view path, std::string_view tail,
 
 void ScreenListingDisplay::ShowOpenError(std::string_view path) {
   ShowPendingMember();
-  video_.WriteCentred(25, kYellow, kRed, Fitted("Error opening ", path, "", kOnRow));
+  video_.WriteCentred(kBottomRow, PcColour::Yellow, PcColour::Red,
+                      Fitted("Error opening ", path, "", kOnRow));
   clock_.Delay(kMessagePause);
 }
 
 void ScreenListingDisplay::ShowNotZip(std::string_view path) {
   ShowPendingMember();
-  video_.WriteCentred(13, kLightRed, kRed, Fitted("", path, " isn't an zip file!", kInBox));
+  video_.WriteCentred(13, PcColour::LightRed, PcColour::Red,
+                      Fitted("", path, " isn't an zip file!", kInBox));
 }
 
 void ScreenListingDisplay::ShowSplitPart(std::string_view path) {
   ShowPendingMember();
-  video_.WriteCentred(13, kLightRed, kRed,
+  video_.WriteCentred(13, PcColour::LightRed, PcColour::Red,
                       Fitted("", path, " is one part of a split archive", kInBox));
 }
 
 void ScreenListingDisplay::ShowShortWalk(std::string_view path, const ShortWalk& walk) {
   ShowPendingMember();
-  video_.WriteCentred(25, kYellow, kRed, Fitted("", path, ": " + walk.Text(), kOnRow));
+  video_.WriteCentred(kBottomRow, PcColour::Yellow, PcColour::Red,
+                      Fitted("", path, ": " + walk.Text(), kOnRow));
   clock_.Delay(kMessagePause);
 }
 
@@ -74,29 +79,32 @@ void ScreenListingDisplay::ShowMemberAdded(std::string_view member_line) {
 void ScreenListingDisplay::ShowPendingMember() {
   if (!member_pending_) return;
   member_pending_ = false;
-  video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
-  video_.WriteCentred(13, kYellow, kBlue, Fitted("Added ", "", pending_member_.view(), kInBox));
+  video_.ClearArea(6, 13, 74, 13, PcColour::LightBlue, PcColour::Blue);
+  video_.WriteCentred(13, PcColour::Yellow, PcColour::Blue,
+                      Fitted("Added ", "", pending_member_.view(), kInBox));
 }
 
 void ScreenListingDisplay::ShowProcessingBox(std::string_view directory) {
   member_pending_ = false;  // the box clears the row
-  video_.FilledBox(5, 8, 76, 22, kLightBlue, kBlue, 2);
-  video_.WriteCentred(9, kYellow, kBlue, Fitted("Processing ZIP files in ", directory, "", kInBox));
+  video_.FilledBox(5, 8, 76, 22, PcColour::LightBlue, PcColour::Blue, 2);
+  video_.WriteCentred(9, PcColour::Yellow, PcColour::Blue,
+                      Fitted("Processing ZIP files in ", directory, "", kInBox));
 }
 
 void ScreenListingDisplay::ClearInside() {
   member_pending_ = false;
-  video_.ClearArea(6, 9, 74, 21, kLightBlue, kBlue);
+  video_.ClearArea(6, 9, 74, 21, PcColour::LightBlue, PcColour::Blue);
 }
 
 void ScreenListingDisplay::ShowNoZipFiles(std::string_view directory) {
   ClearInside();
-  video_.WriteCentred(21, kWhite, kBlue, Fitted("No Zip files found in ", directory, "", kInBox));
+  video_.WriteCentred(21, PcColour::White, PcColour::Blue,
+                      Fitted("No Zip files found in ", directory, "", kInBox));
 }
 
 void ScreenListingDisplay::AskListName(CountedText<36>& name) {
   ShowPendingMember();
-  CountedText<80> answer(name);
+  CountedText<ScreenColumns> answer(name);
   editor_.PromptLine(edit_settings_, 13, 21, 36, "Filename for list? ", 0, answer);
   name = answer;
 }
@@ -104,38 +112,40 @@ void ScreenListingDisplay::AskListName(CountedText<36>& name) {
 void ScreenListingDisplay::ShowFound(std::uint32_t count) {
   ShowPendingMember();
   video_.WriteCentred(
-      10, kYellow, kBlue,
+      10, PcColour::Yellow, PcColour::Blue,
       Fitted(Concat({"Found ", IntToText(count), " ZIP files to process"}), "", "", kInBox));
 }
 
 void ScreenListingDisplay::ShowProcessingFile(std::uint32_t number, std::string_view path) {
   ShowPendingMember();
-  video_.ClearArea(6, 11, 74, 11, kLightBlue, kBlue);
+  video_.ClearArea(6, 11, 74, 11, PcColour::LightBlue, PcColour::Blue);
   video_.WriteCentred(
-      11, kYellow, kBlue,
+      11, PcColour::Yellow, PcColour::Blue,
       Fitted(Concat({"Processing File #", IntToText(number), " : "}), path, "", kInBox));
 }
 
 void ScreenListingDisplay::ShowCompleted(std::uint32_t count, std::string_view directory,
                                          std::string_view list_name) {
   ClearInside();
-  video_.WriteCentred(19, kLightCyan, kBlue,
+  video_.WriteCentred(19, PcColour::LightCyan, PcColour::Blue,
                       Fitted(Concat({"Completed processing ", IntToText(count), " ZIP files in "}),
                              directory, "", kInBox));
-  video_.WriteCentred(21, kWhite, kBlue, Fitted("", list_name, " listing updated", kInBox));
+  video_.WriteCentred(21, PcColour::White, PcColour::Blue,
+                      Fitted("", list_name, " listing updated", kInBox));
 }
 
 void ScreenListingDisplay::ShowWaitingForListFile(std::string_view file_name) {
   ShowPendingMember();
-  video_.ClearArea(6, 13, 74, 13, kLightBlue, kBlue);
-  video_.WriteCentred(13, kYellow, kBlue,
+  video_.ClearArea(6, 13, 74, 13, PcColour::LightBlue, PcColour::Blue);
+  video_.WriteCentred(13, PcColour::Yellow, PcColour::Blue,
                       Fitted("Waiting for another run to finish with ", file_name, "", kInBox));
   video_.Adapter().ShowFrame();
 }
 
 void ScreenListingDisplay::ShowWriteError(std::string_view file_name) {
   ShowPendingMember();
-  video_.WriteCentred(25, kYellow, kRed, Fitted("Error writing ", file_name, "", kOnRow));
+  video_.WriteCentred(kBottomRow, PcColour::Yellow, PcColour::Red,
+                      Fitted("Error writing ", file_name, "", kOnRow));
   clock_.Delay(kMessagePause);
 }
 

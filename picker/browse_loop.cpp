@@ -239,7 +239,7 @@ PickCode BrowseLoop(PickerServices& services, PickerState& state) {
 void ShowHelp(PickerServices& services, PickerState& state) {
   const PickerSettings& settings = services.settings;
   const int rows = services.screen.ScreenRows();
-  const int h = state.WindowLeft + 72 > 80 ? 3 : state.WindowLeft;
+  const int h = state.WindowLeft + 72 > static_cast<int>(ScreenColumns) ? 3 : state.WindowLeft;
   const int v = state.WindowTop + 5 > rows ? ((rows - 5) / 2) - 1 : state.WindowTop;
   std::vector<std::uint16_t> copy;
   if (!detail::TakeScreenCopy(services, copy)) return;
@@ -248,7 +248,7 @@ void ShowHelp(PickerServices& services, PickerState& state) {
                   settings.FrameBg, 1);
   if (settings.AllowDirChange) {
     const std::uint8_t key = MakeAttr(settings.KeyFg, settings.FrameBg);
-    const std::uint8_t text = MakeAttr(15, settings.FrameBg);
+    const std::uint8_t text = MakeAttr(PcColour::White, settings.FrameBg);
     const int at = h + 21 + static_cast<int>(KeyNameAltC.size());
     video.WriteText(Byte(h + 18), Byte(v + 1), key, KeyNameAltC);
     video.WriteText(Byte(at), Byte(v + 1), text, "change to new drive/directory");
@@ -256,7 +256,7 @@ void ShowHelp(PickerServices& services, PickerState& state) {
     video.WriteText(Byte(h + 21 + static_cast<int>(KeyNameAltB.size())), Byte(v + 2), text,
                     "backup to parent directory");
   }
-  video.WriteCentredBetween(Byte(h), Byte(h + 72), Byte(v), 14, settings.FrameBg,
+  video.WriteCentredBetween(Byte(h), Byte(h + 72), Byte(v), PcColour::Yellow, settings.FrameBg,
                             " Press any key ");
   (void)services.input.GetKey();
   detail::PutScreenCopy(services, copy);

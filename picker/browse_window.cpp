@@ -57,11 +57,12 @@ void DrawShadow(PickerServices& services, const PickerState& state) {
 void ComputeLayout(PickerServices& services, PickerState& state) {
   const PickerSettings& settings = services.settings;
   const int rows = services.screen.ScreenRows();
+  const int columns = static_cast<int>(ScreenColumns);
   const int w = WindowWidth(settings, state);
-  if (settings.PickerLeft == 0 || settings.PickerLeft > 80) {
-    state.WindowLeft = (80 - w) / 2;
-  } else if (settings.PickerLeft > 80 - w) {
-    state.WindowLeft = 80 - w;
+  if (settings.PickerLeft == 0 || settings.PickerLeft > columns) {
+    state.WindowLeft = (columns - w) / 2;
+  } else if (settings.PickerLeft > columns - w) {
+    state.WindowLeft = columns - w;
   } else {
     state.WindowLeft = settings.PickerLeft;
   }
@@ -103,7 +104,8 @@ void DrawWindowFrame(PickerServices& services, PickerState& state) {
   const bool shadowed = settings.PickerBoxStyle >= 5 && settings.PickerBoxStyle <= 9;
   video.DrawBox(left, Coord(state.WindowTop), right, Coord(state.WindowBottom), settings.FrameFg,
                 settings.FrameBg, shadowed ? settings.PickerBoxStyle - 5 : settings.PickerBoxStyle);
-  if (shadowed && state.WindowRight < 80 && state.WindowBottom < services.screen.ScreenRows()) {
+  if (shadowed && state.WindowRight < static_cast<int>(ScreenColumns) &&
+      state.WindowBottom < services.screen.ScreenRows()) {
     DrawShadow(services, state);
   }
   if (HasHeader(state)) {

@@ -25,10 +25,10 @@ std::optional<int> FreeBottomRow(PickerServices& services, const PickerState& st
 }
 
 void PutBackRow(PickerServices& services, const PickerState& state, int row) {
-  const std::int32_t first = (row - 1) * 80;
-  const auto cells = static_cast<std::size_t>(first) + 80;
+  const std::int32_t first = (row - 1) * static_cast<std::int32_t>(ScreenColumns);
+  const std::size_t cells = static_cast<std::size_t>(first) + ScreenColumns;
   if (state.SavedScreen.size() < cells) return;
-  services.screen.CopyToScreen(state.SavedScreen, first, 80);
+  services.screen.CopyToScreen(state.SavedScreen, first, ScreenColumns);
 }
 
 // The host name of the entry under the bar, as shown; "" when it has none
@@ -64,8 +64,10 @@ void ShowHostNameLine(PickerServices& services, PickerState& state) {
     return;
   }
   const auto r = detail::Byte(*row);
-  services.video.ClearArea(1, detail::Coord(*row), 80, detail::Coord(*row), HostNameFg, HostNameBg);
-  services.video.WriteCentredBetween(1, 80, r, HostNameFg, HostNameBg, shown);
+  constexpr std::uint8_t last_column = ScreenColumns;
+  services.video.ClearArea(1, detail::Coord(*row), last_column, detail::Coord(*row), HostNameFg,
+                           HostNameBg);
+  services.video.WriteCentredBetween(1, last_column, r, HostNameFg, HostNameBg, shown);
 }
 
 void ClearHostNameLine(PickerServices& services, PickerState& state) {

@@ -1,17 +1,19 @@
 #pragma once
 // The bottom screen row under the picker's window: while the bar stands on
 // an entry whose DOS name is an alias (BACKUP~1.ZIP), the row shows the name
-// the host stores it under, centred in 7 on 0, so that two aliases can be
-// told apart; a name longer than 78 characters shows as the marker 0x11 and
-// its last 77. On any other entry, and with no entry, the row is as the
-// picker found it. A window (or its shadow) that reaches the row keeps it.
+// the host stores it under, centred in light grey on black, so that two
+// aliases can be told apart; a name longer than 78 characters shows as the
+// marker 0x11 and its last 77. On any other entry, and with no entry, the
+// row is as the picker found it. A window (or its shadow) that reaches the
+// row keeps it.
 
 #include "picker/picker_state.h"
+#include "platform/text_screen.h"
 
 namespace quento {
 
-inline constexpr std::uint8_t HostNameFg = 7;
-inline constexpr std::uint8_t HostNameBg = 0;
+inline constexpr std::uint8_t HostNameFg = PcColour::LightGrey;
+inline constexpr std::uint8_t HostNameBg = PcColour::Black;
 
 // The row for the entry under the bar (CurrentIndex), or as the picker
 // found it when the list is empty.

@@ -55,14 +55,14 @@ std::optional<TypedName> PromptBox(PickerServices& services, PickerState& state,
                                    FirstKey first_key) {
   std::vector<std::uint16_t> copy;
   if (!detail::TakeScreenCopy(services, copy)) return std::nullopt;
-  const int b = state.WindowLeft + 55 > 80 ? 11 : state.WindowLeft;
+  const int b = state.WindowLeft + 55 > static_cast<int>(ScreenColumns) ? 11 : state.WindowLeft;
   const int top = state.WindowTop;
   const PickerSettings& settings = services.settings;
   services.video.FilledBox(Coord(b), Coord(top), Coord(b + 54), Coord(top + 2), settings.FrameFg,
                            settings.FrameBg, 2);
   services.video.WriteCentredBetween(Byte(b), Byte(b + 55), Byte(top), settings.KeyFg,
                                      settings.FrameBg, caption);
-  CountedText<80> answer(initial);
+  CountedText<ScreenColumns> answer(initial);
   services.editor.PromptLine(BoxEditSettings(services.edit_settings, first_key), Byte(b + 1),
                              Byte(top + 1), 53, "", 0, answer);
   detail::PutScreenCopy(services, copy);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/text_screen.h"
+
 namespace quento {
 
 class KeyboardInput;
@@ -64,14 +66,14 @@ struct PickerSettings {
       .PickerRows = 0,
       .PickerAttrs = 0x31,
       .PickerBoxStyle = 1,
-      .FrameFg = colour_display ? std::uint8_t{7} : std::uint8_t{15},
-      .FrameBg = colour_display ? std::uint8_t{1} : std::uint8_t{0},
-      .KeyFg = colour_display ? std::uint8_t{14} : std::uint8_t{15},
-      .ListBg = 0,
-      .FileFg = 15,
-      .DirFg = colour_display ? std::uint8_t{14} : std::uint8_t{7},
-      .BarFg = 0,
-      .BarBg = colour_display ? std::uint8_t{3} : std::uint8_t{7},
+      .FrameFg = colour_display ? PcColour::LightGrey : PcColour::White,
+      .FrameBg = colour_display ? PcColour::Blue : PcColour::Black,
+      .KeyFg = colour_display ? PcColour::Yellow : PcColour::White,
+      .ListBg = PcColour::Black,
+      .FileFg = PcColour::White,
+      .DirFg = colour_display ? PcColour::Yellow : PcColour::LightGrey,
+      .BarFg = PcColour::Black,
+      .BarBg = colour_display ? PcColour::Cyan : PcColour::LightGrey,
       .AllowEscape = 1,
       .StartDetailed = 1,
       .PickerColumns = 5,
@@ -80,7 +82,7 @@ struct PickerSettings {
       .AllowHelp = 1,
       .AllowToggle = 1,
       .AllowZoom = 1,
-      .ZoomBottom = 25,
+      .ZoomBottom = StandardScreenRows,
       .AllowSort = 1,
       .StartSortKey = 1,
       .StartForward = 1,

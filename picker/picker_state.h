@@ -9,6 +9,7 @@
 
 #include "base/counted_text.h"
 #include "base/dos_date_time.h"
+#include "platform/text_screen.h"
 
 namespace quento {
 
@@ -27,7 +28,7 @@ struct EditSettings;
 // path names another directory or file.
 using PickerPath = CountedText<255>;
 // A text drawn on one screen row.
-using PickerLine = CountedText<80>;
+using PickerLine = CountedText<ScreenColumns>;
 
 // One directory entry of the list. Sorting exchanges the payload (every field
 // but the links) between nodes, so the links never change after reading.

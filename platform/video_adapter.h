@@ -9,16 +9,15 @@
 #include <cstdint>
 #include <span>
 
-namespace quento {
+#include "platform/text_screen.h"
 
-inline constexpr std::size_t ScreenColumns = 80;
-inline constexpr std::size_t MaxScreenRows = 50;
+namespace quento {
 
 // Video memory: 80 x rows cells of (character, attribute), row after row,
 // two bytes a cell. Room for the longest text mode; the program uses
 // ScreenRows rows of it.
 struct TextPage {
-  std::array<std::uint8_t, ScreenColumns * MaxScreenRows * 2> bytes{};
+  std::array<std::uint8_t, ScreenRowBytes * MaxScreenRows> bytes{};
 };
 
 class VideoAdapter {
@@ -79,7 +78,7 @@ class ConsoleLayer {
   // The video mode found at start-up: the BIOS mode, plus 256 with the 8x8 font.
   [[nodiscard]] virtual std::uint16_t StartupMode() { return 3; }
   // The last row of the console window, 0-based (24 on a 25-row screen).
-  [[nodiscard]] virtual std::uint8_t WindowLastRow() { return 24; }
+  [[nodiscard]] virtual std::uint8_t WindowLastRow() { return StandardScreenRows - 1; }
   // The text-mode reset of the exit: enters the mode, which clears the screen.
   virtual void ResetMode(std::uint16_t /*mode*/) {}
 };

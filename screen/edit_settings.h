@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "platform/text_screen.h"
+
 namespace quento {
 
 // The default terminators: Enter and the left mouse button.
@@ -31,12 +33,12 @@ struct EditSettings {
   // Codes that end an edit at once; any but 1Bh ends it accepted.
   std::bitset<256> EditTerminators = DefaultEditTerminators();
   // The colours of PromptLine's field, of its prompt text and of its box.
-  std::uint8_t PromptFieldFg = 0;
-  std::uint8_t PromptFieldBg = 7;
-  std::uint8_t PromptTextFg = 15;
-  std::uint8_t PromptTextBg = 0;
-  std::uint8_t PromptBoxFg = 15;
-  std::uint8_t PromptBoxBg = 0;
+  std::uint8_t PromptFieldFg = PcColour::Black;
+  std::uint8_t PromptFieldBg = PcColour::LightGrey;
+  std::uint8_t PromptTextFg = PcColour::White;
+  std::uint8_t PromptTextBg = PcColour::Black;
+  std::uint8_t PromptBoxFg = PcColour::White;
+  std::uint8_t PromptBoxBg = PcColour::Black;
 
   friend bool operator==(const EditSettings&, const EditSettings&) = default;
 };

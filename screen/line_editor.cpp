@@ -10,8 +10,9 @@ namespace {
 
 constexpr unsigned kBeepHz = 500;
 constexpr unsigned kBeepMs = 50;
-// The editor keeps its field on the first 25 rows.
-constexpr std::uint8_t kLastFieldRow = 25;
+// The editor keeps its field on the rows of an ordinary display, whatever
+// ScreenRows says.
+constexpr std::uint8_t kLastFieldRow = StandardScreenRows;
 
 struct FieldPlace {
   std::uint8_t col;

@@ -43,7 +43,7 @@ class LineEditor {
   // the answer's old value is the field's initial text.
   void PromptLine(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
                   std::uint8_t width, std::string_view prompt, std::uint8_t style,
-                  CountedText<80>& answer);
+                  CountedText<ScreenColumns>& answer);
   // Draws the prompt (boxed when style > 0); col and row become the field's place.
   void DrawPromptBox(const EditSettings& settings, std::uint8_t& col, std::uint8_t& row,
                      std::uint8_t style, std::string_view prompt, std::uint8_t width);

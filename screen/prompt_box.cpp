@@ -28,7 +28,7 @@ std::uint8_t Byte(int value) {
 
 void LineEditor::PromptLine(const EditSettings& settings, std::uint8_t col, std::uint8_t row,
                             std::uint8_t width, std::string_view prompt, std::uint8_t style,
-                            CountedText<80>& answer) {
+                            CountedText<ScreenColumns>& answer) {
   const ScreenText p(prompt);
   answer = UpperText(answer);
   DrawPromptBox(settings, col, row, style, p, width);

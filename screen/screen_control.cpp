@@ -113,7 +113,7 @@ void ScreenControl::SaveStartupScreen() {
   const CursorState c = GetCursor();
   startup_top_ = c.top;
   startup_bottom_ = c.bottom;
-  ShadowAttr = 8;
+  ShadowAttr = MakeAttr(PcColour::DarkGrey, PcColour::Black);
 }
 
 void ScreenControl::RestoreScreenOnExit() {

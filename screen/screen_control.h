@@ -24,7 +24,7 @@ class ScreenControl {
       : video_(video), cursor_(cursor), console_(console) {}
 
   // The shadow attribute of the picker's windows (8, set at start-up).
-  std::uint8_t ShadowAttr = 8;
+  std::uint8_t ShadowAttr = MakeAttr(PcColour::DarkGrey, PcColour::Black);
   // The number of text rows; the same value as video.ScreenRows.
   [[nodiscard]] std::uint8_t ScreenRows() const { return video_.ScreenRows; }
 

@@ -28,6 +28,8 @@ std::uint8_t Low(int value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
+constexpr std::int16_t kLastColumn = ScreenColumns;
+
 constexpr std::uint8_t kStatusBlank = 0x01;
 constexpr std::uint8_t kStatusRetrace = 0x08;
 
@@ -35,7 +37,7 @@ constexpr std::uint8_t kStatusRetrace = 0x08;
 
 ScreenText RepeatChar(std::uint8_t count, char ch) {
   ScreenText text;
-  text.append(count > 80 ? 1 : count, ch);
+  text.append(count > ScreenColumns ? 1 : count, ch);
   return text;
 }
 
@@ -165,7 +167,7 @@ void Video::SetAreaAttr(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::
 
 void Video::ClearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                       std::uint8_t fg, std::uint8_t bg) {
-  if (x2 > 80) x2 = 80;
+  if (x2 > kLastColumn) x2 = kLastColumn;
   const ScreenText blanks = RepeatChar(Low(x2 - x1 + 1), ' ');
   for (int row = y1; row <= y2; ++row)
     WriteText(Low(x1), Low(row), MakeAttr(fg, bg), blanks);
@@ -212,7 +214,8 @@ void Video::DrawHLine(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::u
 void Video::WriteCentred(std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
                          std::string_view text) {
   const std::string_view t = text.substr(0, ScreenColumns);
-  WriteTextColours(Low(40 - static_cast<int>(t.size() / 2)), row, fg, bg, t);
+  constexpr int kCentre = static_cast<int>(ScreenColumns / 2);
+  WriteTextColours(Low(kCentre - static_cast<int>(t.size() / 2)), row, fg, bg, t);
 }
 
 void Video::WriteCentredBetween(std::uint8_t x1, std::uint8_t x2, std::uint8_t row, std::uint8_t fg,

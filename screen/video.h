@@ -14,7 +14,7 @@
 
 namespace quento {
 
-using ScreenText = CountedText<80>;
+using ScreenText = CountedText<ScreenColumns>;
 
 // The attribute byte: background << 4 | foreground, low 8 bits, nothing masked.
 [[nodiscard]] constexpr std::uint8_t MakeAttr(std::uint8_t fg, std::uint8_t bg) {
@@ -42,7 +42,7 @@ class Video {
   bool ColourDisplay = true;
   bool SnowCheck = false;
   // The number of text rows (set at start-up by the screen layer; at most 50).
-  std::uint8_t ScreenRows = 25;
+  std::uint8_t ScreenRows = StandardScreenRows;
 
   void WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t attr, std::string_view text);
   void WriteTextKeepAttr(std::uint8_t col, std::uint8_t row, std::string_view text);
@@ -72,7 +72,8 @@ class Video {
 
   // The cell index of (col, row) by the rule above.
   [[nodiscard]] static std::int32_t CellIndex(std::uint8_t col, std::uint8_t row) {
-    return static_cast<std::int32_t>(static_cast<std::uint8_t>(row - 1)) * 80 + (col - 1);
+    const std::int32_t line = static_cast<std::uint8_t>(row - 1);
+    return line * static_cast<std::int32_t>(ScreenColumns) + (col - 1);
   }
   [[nodiscard]] std::int32_t PageCells() const {
     return static_cast<std::int32_t>(ScreenColumns) * RowsInPage();

@@ -14,6 +14,7 @@
 
 #include "host/terminal_core/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/text_screen.h"
 
 namespace quento {
 
@@ -32,7 +33,7 @@ class HostMouse {
   // Reported cells beyond this are taken as this (no terminal is so large).
   static constexpr int MaxReportedCell = 10000;
 
-  explicit HostMouse(int rows = 25);
+  explicit HostMouse(int rows = static_cast<int>(StandardScreenRows));
 
   // One report of the terminal.
   void Report(const TerminalMouse& report);
@@ -59,10 +60,10 @@ class HostMouse {
   void Press(int button);
   void Release(int button);
 
-  int max_x_ = 639;
-  int max_y_ = 199;
-  int x_ = 320;
-  int y_ = 100;
+  int max_x_ = static_cast<int>(ScreenColumns) * PixelsPerCell - 1;
+  int max_y_ = static_cast<int>(StandardScreenRows) * PixelsPerCell - 1;
+  int x_ = (max_x_ + 1) / 2;
+  int y_ = (max_y_ + 1) / 2;
   bool have_real_ = false;  // a report has given the real pointer's cell
   int real_col_ = 1;
   int real_row_ = 1;

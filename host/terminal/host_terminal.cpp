@@ -47,10 +47,13 @@ void RestoreAtExit() {
   RestoreArmedTerminal();
 }
 
+// A blank cell after a mode set: light grey on black.
+constexpr std::uint8_t BlankAttr = (PcColour::Black << 4) | PcColour::LightGrey;
+
 void BlankPage(TextPage& page) {
   for (std::size_t i = 0; i < page.bytes.size(); i += 2) {
     page.bytes[i] = ' ';
-    page.bytes[i + 1] = 0x07;
+    page.bytes[i + 1] = BlankAttr;
   }
 }
 

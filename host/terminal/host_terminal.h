@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "platform/text_screen.h"
 #include "platform/video_adapter.h"
 
 namespace quento {
@@ -112,7 +113,7 @@ class HostTerminal final : public VideoAdapter,
 
   [[nodiscard]] const TerminalProfile& profile() const { return profile_; }
 
-  static constexpr int PageRows = 25;
+  static constexpr int PageRows = static_cast<int>(StandardScreenRows);
   static constexpr std::chrono::milliseconds FrameInterval{16};
 
  private:

@@ -1,5 +1,7 @@
 #include "host/terminal_core/colours.h"
 
+#include "platform/text_screen.h"
+
 namespace quento {
 namespace {
 
@@ -9,13 +11,13 @@ CellStyle MonochromeStyle(std::uint8_t attr) {
   CellStyle style;
   style.bold = (attr & 0x08) != 0;
   style.blink = (attr & 0x80) != 0;
-  if (fg == 0 && bg == 7) {
+  if (fg == PcColour::Black && bg == PcColour::LightGrey) {
     style.reverse = true;
-  } else if (fg == 0 && bg == 0) {
+  } else if (fg == PcColour::Black && bg == PcColour::Black) {
     style.hidden = true;
     style.bold = false;
     style.blink = false;
-  } else if (fg == 1) {
+  } else if (fg == PcColour::Blue) {
     style.underline = true;
   }
   return style;

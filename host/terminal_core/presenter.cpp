@@ -19,7 +19,8 @@ bool SameSize(TerminalSize a, TerminalSize b) {
 
 // The notice shown instead of the page while the terminal is too small.
 std::array<std::string, 2> NoticeLines(int rows, TerminalSize size) {
-  return {"QUENTO needs a terminal of at least 80 x " + std::to_string(rows) + ".",
+  return {"QUENTO needs a terminal of at least " + std::to_string(PageColumns) + " x " +
+              std::to_string(rows) + ".",
           "This one is " + std::to_string(size.cols) + " x " + std::to_string(size.rows) +
               ": please enlarge it."};
 }

@@ -9,6 +9,7 @@
 
 #include "host/terminal_core/colours.h"
 #include "host/terminal_core/terminal_writer.h"
+#include "platform/text_screen.h"
 #include "platform/video_adapter.h"
 
 namespace quento {
@@ -26,8 +27,9 @@ struct CursorView {
   bool block = false;
 };
 
+// A terminal that does not tell its size is taken to be the page's.
 struct TerminalSize {
-  int cols = 80, rows = 25;
+  int cols = static_cast<int>(ScreenColumns), rows = static_cast<int>(StandardScreenRows);
 };
 
 class Presenter {

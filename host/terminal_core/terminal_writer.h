@@ -9,11 +9,12 @@
 #include <string>
 
 #include "host/terminal_core/colours.h"
+#include "platform/text_screen.h"
 
 namespace quento::detail {
 
-// The width of the page on the terminal.
-inline constexpr int PageColumns = 80;
+// The width of the page on the terminal, in the int the writer counts in.
+inline constexpr int PageColumns = static_cast<int>(ScreenColumns);
 
 class TerminalWriter {
  public:

@@ -7,13 +7,13 @@ namespace quento::detail {
 namespace {
 
 std::uint16_t ScreenCells(PickerServices& services) {
-  return static_cast<std::uint16_t>(services.screen.ScreenRows() * 80);
+  return static_cast<std::uint16_t>(services.screen.ScreenRows() * ScreenColumns);
 }
 
 }  // namespace
 
 std::size_t ScreenCopyBytes(PickerServices& services) {
-  return std::size_t{services.screen.ScreenRows()} * 160;
+  return services.screen.ScreenRows() * ScreenRowBytes;
 }
 
 bool TakeScreenCopy(PickerServices& services, std::vector<std::uint16_t>& buffer) {
