@@ -35,8 +35,6 @@ constexpr std::array<NameByte, 256> kNameBytes = [] {
   return table;
 }();
 
-constexpr NameColumn kBlankColumn("            ");
-
 NameByte KindOf(char c) {
   return kNameBytes[static_cast<unsigned char>(c)];
 }

@@ -17,7 +17,9 @@ constexpr std::size_t kNarrowest = 20;
 // The terminal's width; 80 when it cannot be asked.
 std::size_t TerminalWidth(std::FILE* out) {
   winsize size{};
-  if (::ioctl(::fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  if (::ioctl(::fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return StreamListingDisplay::UsualWidth;
+  }
   return std::max<std::size_t>(size.ws_col, kNarrowest);
 }
 

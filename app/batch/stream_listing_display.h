@@ -24,6 +24,9 @@ namespace quento {
 
 class StreamListingDisplay : public DirectoryRunDisplay {
  public:
+  // The width of a terminal that does not tell its own.
+  static constexpr std::size_t UsualWidth = 80;
+
   // output_name: the list file as the user named it, for its error line.
   StreamListingDisplay(std::FILE* out, bool terminal, std::string output_name);
 
@@ -74,7 +77,7 @@ class StreamListingDisplay : public DirectoryRunDisplay {
   bool terminal_;
   std::string output_name_;
   std::function<void()> before_message_;
-  std::size_t width_ = 80;
+  std::size_t width_ = UsualWidth;
   bool quiet_when_empty_ = false;
   bool progress_shown_ = false;
   std::chrono::steady_clock::time_point last_progress_{};
