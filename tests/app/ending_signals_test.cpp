@@ -12,8 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "tests/fakes/hooked_output.h"
 #include "tests/fakes/host_path_files.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace quento {
 namespace {
@@ -26,45 +28,22 @@ class InterruptedFiles final : public HostPathFiles {
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
     auto inner = HostPathFiles::OpenAppend(path);
     if (!inner) return nullptr;
-    return std::make_unique<Halves>(std::move(inner), raises_);
+    return std::make_unique<HookedOutput>(
+        std::move(inner), [raises = raises_](OutputFile& file, std::span<const std::byte> bytes) {
+          const std::size_t half = bytes.size() / 2;
+          if (!file.Append(bytes.first(half))) return false;
+          for (int i = 0; i < raises; ++i)
+            std::raise(SIGTERM);
+          return file.Append(bytes.subspan(half));
+        });
   }
 
  private:
-  class Halves final : public OutputFile {
-   public:
-    Halves(std::unique_ptr<OutputFile> inner, int raises)
-        : inner_(std::move(inner)), raises_(raises) {}
-    std::optional<std::uint64_t> Size() override { return inner_->Size(); }
-    std::optional<std::size_t> ReadAt(std::uint64_t at, std::span<std::byte> buffer) override {
-      return inner_->ReadAt(at, buffer);
-    }
-    bool Truncate(std::uint64_t size) override { return inner_->Truncate(size); }
-    bool Append(std::span<const std::byte> bytes) override {
-      const std::size_t half = bytes.size() / 2;
-      if (!inner_->Append(bytes.first(half))) return false;
-      for (int i = 0; i < raises_; ++i)
-        std::raise(SIGTERM);
-      return inner_->Append(bytes.subspan(half));
-    }
-
-   private:
-    std::unique_ptr<OutputFile> inner_;
-    int raises_;
-  };
   int raises_;
 };
 
 class EndingSignalsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-sig-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    list_ = dir_ + "/L.LST";
-    after_ = dir_ + "/after";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // Runs body in a child; its wait status.
   template <typename Body>
   int InChild(Body body) {
@@ -90,7 +69,8 @@ class EndingSignalsTest : public ::testing::Test {
   }
   [[nodiscard]] bool WentOn() const { return !ReadFile(after_).empty(); }
 
-  std::string dir_, list_, after_;
+  TempTree tree_;
+  const std::string list_ = tree_.Path("L.LST"), after_ = tree_.Path("after");
 };
 
 TEST_F(EndingSignalsTest, TheLinesHeldBackAreWrittenAndTheSignalEndsTheProgram) {

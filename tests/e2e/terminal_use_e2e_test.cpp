@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/pty_harness.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -74,24 +75,12 @@ char ProcessState(pid_t pid) {
 
 class TerminalUseE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qtXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    session_.reset();
-    (void)std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-
   void Archive(const std::string& name, int members = 1) {
     ZipBuilder zip;
     for (int m = 0; m < members; ++m)
       zip.Member({.name = "M" + std::to_string(m) + ".TXT", .compressed = 3, .uncompressed = 9});
     zip.CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(tree_.Path(name))) << name;
   }
   // Enough archives for a directory run that lasts a while.
   void ManyArchives() {
@@ -119,7 +108,8 @@ class TerminalUseE2E : public ::testing::Test {
     return !s.WaitForExit(for_how_long).has_value();
   }
 
-  std::string dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root();
   std::unique_ptr<PtySession> session_;
 };
 
@@ -176,8 +166,8 @@ TEST_F(TerminalUseE2E, AltKeysSentWithAnEscapePrefixKeepTheTypedListName) {
 }
 
 TEST_F(TerminalUseE2E, RightRightClickInOneWriteOpensTheSecondEntry) {
-  ASSERT_EQ(::mkdir((dir_ + "/d1").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((dir_ + "/d2").c_str(), 0755), 0);
+  tree_.Dir("d1");
+  tree_.Dir("d2");
   PtySession& s = Start();
   // "..", D1, D2: two steps right, then the click (Enter) on D2.
   s.Send("\x1b[C\x1b[C" + Click);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "tests/e2e/pty_harness.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace quento::e2e {
 namespace {
@@ -69,20 +70,7 @@ int ColumnOf(const PtySession& s, int row, std::string_view text) {
 
 class XtermE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // 8.3 names, so that the DOS path is the host path upper-cased.
-    char pattern[] = "/tmp/qxXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
-    dos_dir_ = "C:\\TMP\\" + dir_.substr(5) + "\\";
-    for (char& c : dos_dir_)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  void TearDown() override {
-    session_.reset();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
+  void SetUp() override { tree_.Dir("sub"); }
 
   // The program in dir (below the test's folder), in a terminal called term.
   PtySession& Start(const std::string& term, const std::string& dir = "sub") {
@@ -112,7 +100,8 @@ class XtermE2E : public ::testing::Test {
     EXPECT_FALSE(s.Modes().alternate_screen);
   }
 
-  std::string dir_, dos_dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root(), dos_dir_ = tree_.DosPath();
   std::unique_ptr<PtySession> session_;
 };
 

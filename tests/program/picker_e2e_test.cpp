@@ -14,6 +14,7 @@
 
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -31,15 +32,6 @@ const std::string kShade = [] {
 
 class PickerE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // An 8.3 name, so that its DOS name is the host name upper-cased.
-    char pattern[] = "/tmp/qpXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dos_dir_ = "C:\\TMP\\" + Upper(dir_.substr(5)) + "\\";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   static std::string Upper(std::string text) {
     for (char& c : text)
       c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -71,9 +63,7 @@ class PickerE2E : public ::testing::Test {
   static void Archive(const std::string& path) {
     ZipBuilder zip;
     zip.Member({.name = "ONE.TXT", .compressed = 3, .uncompressed = 3}).CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(path)) << path;
   }
   static void Touch(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -108,7 +98,8 @@ class PickerE2E : public ::testing::Test {
     return text.find(part) != std::string::npos;
   }
 
-  std::string dir_, dos_dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root(), dos_dir_ = tree_.DosPath();
   std::unique_ptr<PtySession> session_;
 };
 

@@ -20,6 +20,7 @@
 
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -53,23 +54,10 @@ std::string Block(const std::string& member_line, int members, const std::string
 
 class ProgramE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // An 8.3 name, so that its DOS name is the host name upper-cased.
-    char pattern[] = "/tmp/qeXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dos_dir_ = "C:\\TMP\\" + dir_.substr(5) + "\\";
-    for (char& c : dos_dir_)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   void Archive(const std::string& name, const ZipMember& member) {
     ZipBuilder zip;
     zip.Member(member).CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(tree_.Path(name))) << name;
   }
   // Two archives of one member each: A.ZIP and B.ZIP.
   void TwoArchives() {
@@ -123,7 +111,8 @@ class ProgramE2E : public ::testing::Test {
     return text.substr(static_cast<std::size_t>(m.length(0)));
   }
 
-  std::string dir_, dos_dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root(), dos_dir_ = tree_.DosPath();
   std::unique_ptr<PtySession> session_;
 };
 
