@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
-#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* Hint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 const std::string Click =
     PtySession::MouseReport(0, 40, 13, true) + PtySession::MouseReport(0, 40, 13, false);
 
@@ -73,7 +72,7 @@ char ProcessState(pid_t pid) {
   return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
-class TerminalUseE2E : public ::testing::Test {
+class TerminalUseE2E : public ProgramInTree {
  protected:
   void Archive(const std::string& name, int members = 1) {
     ZipBuilder zip;
@@ -94,11 +93,7 @@ class TerminalUseE2E : public ::testing::Test {
     std::string command = "cd '" + dir_ + "' && ";
     command +=
         shell_after.empty() ? "exec " QUENTO_BINARY : "set -m; " QUENTO_BINARY "; " + shell_after;
-    std::string error;
-    session_ = PtySession::Start({"/bin/bash", "-c", command}, PtyOptions{}, error);
-    EXPECT_TRUE(session_) << error;
-    EXPECT_TRUE(session_->WaitForText(Hint)) << session_->ScreenText();
-    return *session_;
+    return StartCommand(command, PtyOptions{}, true, "/bin/bash");
   }
   void ToThePrompt(PtySession& s) {
     s.Send("\x1b[C\r");  // from ".." onto the first archive
@@ -107,10 +102,6 @@ class TerminalUseE2E : public ::testing::Test {
   bool Runs(PtySession& s, std::chrono::milliseconds for_how_long = 150ms) {
     return !s.WaitForExit(for_how_long).has_value();
   }
-
-  TempTree tree_;
-  const std::string dir_ = tree_.root();
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(TerminalUseE2E, TheFirstFrameIsTheWholeTitleScreen) {
@@ -126,7 +117,7 @@ TEST_F(TerminalUseE2E, TheFirstFrameIsTheWholeTitleScreen) {
   ASSERT_NE(end, std::string::npos);
   const std::string first = PtySession::RenderText(out.substr(0, end), 80, 25);
   for (const char* text : {"QUENTO", "A plain-text inventory of ZIP archives",
-                           "Written for the QUENTO project, free to share.", Hint}) {
+                           "Written for the QUENTO project, free to share.", kHint}) {
     EXPECT_NE(first.find(text), std::string::npos) << text << " in\n" << first;
   }
   s.Send("\x1b");
@@ -142,7 +133,7 @@ TEST_F(TerminalUseE2E, AltKeysSentWithAnEscapePrefixDoNotEndThePicker) {
   for (const std::string& key : AltKeys) {
     ASSERT_TRUE(s.Send(key));
     ASSERT_TRUE(Runs(s)) << "ended by " << key.substr(1);
-    EXPECT_TRUE(s.WaitForText(Hint)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitForText(kHint)) << s.ScreenText();
   }
   s.Send("\x1b");  // a real Esc still ends it
   EXPECT_EQ(s.WaitForExit(), 0);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
-#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 namespace quento::e2e {
@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kHint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 const std::string kShade = [] {
   std::string row;
   for (int i = 0; i < 80; ++i)
@@ -30,7 +29,7 @@ const std::string kShade = [] {
   return row;
 }();
 
-class PickerE2E : public ::testing::Test {
+class PickerE2E : public ProgramInTree {
  protected:
   static std::string Upper(std::string text) {
     for (char& c : text)
@@ -73,19 +72,7 @@ class PickerE2E : public ::testing::Test {
 
   PtySession& Start(const std::string& host_dir, bool wait_for_hint = true,
                     const PtyOptions& options = {}) {
-    std::string error;
-    session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + host_dir + "' && exec " QUENTO_BINARY},
-                                 options, error);
-    EXPECT_TRUE(session_) << error;
-    if (wait_for_hint) {
-      EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
-    }
-    return *session_;
-  }
-  void ExpectExit(PtySession& s, int code) {
-    const auto exit = s.WaitForExit(20s);
-    ASSERT_TRUE(exit) << s.ScreenText();
-    EXPECT_EQ(*exit, code);
+    return StartIn(host_dir, options, wait_for_hint);
   }
   // The list rows of the window (13-22), where the entries stand.
   static std::string ListRows(const PtySession& s) {
@@ -97,10 +84,6 @@ class PickerE2E : public ::testing::Test {
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
-
-  TempTree tree_;
-  const std::string dir_ = tree_.root(), dos_dir_ = tree_.DosPath();
-  std::unique_ptr<PtySession> session_;
 };
 
 // Once the pattern was cut at 79 characters: at 75 "*.zip" searched as
