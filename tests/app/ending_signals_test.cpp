@@ -68,6 +68,18 @@ class EndingSignalsTest : public ::testing::Test {
       if (!list.WriteListLine("line " + std::to_string(i))) _exit(3);
   }
   [[nodiscard]] bool WentOn() const { return !ReadFile(after_).empty(); }
+  // In a child: 100 lines held back, then written in one write that raises
+  // SIGTERM `raises` times half-way. Its wait status.
+  int InterruptedWrite(int raises) {
+    return InChild([&] {
+      InterruptedFiles files(raises);
+      ListFile list(files, ListWrites::Buffered);
+      list.ListName = std::string_view(list_);
+      const EndingSignals signals(list);
+      Write(list, 0, 100);
+      (void)list.Flush();
+    });
+  }
 
   TempTree tree_;
   const std::string list_ = tree_.Path("L.LST"), after_ = tree_.Path("after");
@@ -93,14 +105,7 @@ TEST_F(EndingSignalsTest, TheLinesHeldBackAreWrittenAndTheSignalEndsTheProgram) 
 // A signal during a write waits for its end; the program ends right after
 // it, and every line is in the file once.
 TEST_F(EndingSignalsTest, ASignalDuringAWriteEndsTheProgramWhenTheWriteIsOver) {
-  const int status = InChild([&] {
-    InterruptedFiles files(1);
-    ListFile list(files, ListWrites::Buffered);
-    list.ListName = std::string_view(list_);
-    const EndingSignals signals(list);
-    Write(list, 0, 100);
-    (void)list.Flush();
-  });
+  const int status = InterruptedWrite(1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(WentOn());
   EXPECT_EQ(ReadFile(list_), Lines(0, 100));
@@ -108,14 +113,7 @@ TEST_F(EndingSignalsTest, ASignalDuringAWriteEndsTheProgramWhenTheWriteIsOver) {
 
 // The same signal again while a write waits ends the program at once.
 TEST_F(EndingSignalsTest, ASecondSignalDuringAWriteEndsTheProgramAtOnce) {
-  const int status = InChild([&] {
-    InterruptedFiles files(2);
-    ListFile list(files, ListWrites::Buffered);
-    list.ListName = std::string_view(list_);
-    const EndingSignals signals(list);
-    Write(list, 0, 100);
-    (void)list.Flush();
-  });
+  const int status = InterruptedWrite(2);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(ReadFile(list_), Lines(0, 100).substr(0, Lines(0, 100).size() / 2));
 }

@@ -371,6 +371,17 @@ class BatchOutputE2E : public BatchE2E {
   int Shell(const std::string& command) {
     return std::system(("cd '" + dir_ + "' && " + command).c_str());
   }
+  // Starts the batch listing of d in dir_ into output, without waiting.
+  [[nodiscard]] pid_t StartListing(const char* output) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", output,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
   static std::string NoStamps(const std::string& list) {
     return std::regex_replace(list, std::regex("ZIP files on [^\r]*"), "ZIP files on T");
   }
@@ -547,13 +558,7 @@ TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
   bool held_back_written = false;
   for (int attempt = 1; attempt <= 8 && !held_back_written; ++attempt) {
     std::remove(path.c_str());
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "cut.lst",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t pid = StartListing("cut.lst");
     struct stat st {};
     const auto give_up = std::chrono::steady_clock::now() + 20s;
     while ((stat(path.c_str(), &st) != 0 || st.st_size < 70000) &&
@@ -584,13 +589,7 @@ TEST_F(BatchOutputE2E, SigtermDuringAWriteToASlowReaderEndsItAfterTheWrite) {
   tree_.Dir("d");
   BigArchive("d/big.zip", 20000);
   ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir_.c_str()) != 0) _exit(127);
-    execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "fifo",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = StartListing("fifo");
   const int fd = open((dir_ + "/fifo").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   std::this_thread::sleep_for(200ms);  // the pipe is full: a write waits

@@ -14,6 +14,7 @@
 
 #include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
+#include "tests/fakes/line_drawing_text.h"
 #include "tests/fakes/list_text.h"
 #include "tests/fakes/zip_builder.h"
 
@@ -236,28 +237,6 @@ TEST_F(PickerE2E, ALetterTypedAsOneByteInAnAsciiLocaleOpensTheNameBox) {
   ExpectExit(s, 0);
 }
 
-// The characters sent while the line-drawing set is selected (between
-// ESC ( 0 and ESC ( B), escape sequences and line ends left out.
-std::string SentInLineDrawing(const std::string& out) {
-  std::string sent;
-  bool line_drawing = false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != '\x1b') {
-      if (line_drawing && static_cast<unsigned char>(out[i]) >= 0x20) sent += out[i];
-      continue;
-    }
-    if (out.compare(i, 3, "\x1b(0") == 0 || out.compare(i, 3, "\x1b(B") == 0) {
-      line_drawing = out[i + 2] == '0';
-      i += 2;
-      continue;
-    }
-    i += 2;  // a CSI sequence, to its final byte
-    while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E))
-      ++i;
-  }
-  return sent;
-}
-
 // urxvt's line-drawing set also maps A-G (arrows, a block, a snowman): in an
 // ASCII locale no letter goes out while it is selected, on the picker or on
 // the listing screen.
@@ -275,7 +254,7 @@ TEST_F(PickerE2E, InAnAsciiLocaleNoLetterGoesOutInTheLineDrawingSet) {
   EXPECT_TRUE(Has(s.RowText(3), "QUENTO")) << s.RowText(3);
   s.Send("n\r");
   ExpectExit(s, 0);
-  const std::string sent = SentInLineDrawing(s.Output());
+  const std::string sent = SentInLineDrawing(s.Output()).sent;
   ASSERT_NE(s.Output().find("\x1b(0"), std::string::npos);
   EXPECT_EQ(sent.find_first_not_of(" `afgjklmnqtuvwxyz{}~"), std::string::npos)
       << "sent in the line-drawing set: " << sent;
