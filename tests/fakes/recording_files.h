@@ -4,9 +4,7 @@
 // position, the count asked for and the count given. For checking what a
 // walk reads, not just what it lists.
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
