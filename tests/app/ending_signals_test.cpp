@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/fakes/hooked_output.h"
 #include "tests/fakes/host_path_files.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace quento {
 namespace {
@@ -26,45 +27,22 @@ class InterruptedFiles final : public HostPathFiles {
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
     auto inner = HostPathFiles::OpenAppend(path);
     if (!inner) return nullptr;
-    return std::make_unique<Halves>(std::move(inner), raises_);
+    return std::make_unique<HookedOutput>(
+        std::move(inner), [raises = raises_](OutputFile& file, std::span<const std::byte> bytes) {
+          const std::size_t half = bytes.size() / 2;
+          if (!file.Append(bytes.first(half))) return false;
+          for (int i = 0; i < raises; ++i)
+            std::raise(SIGTERM);
+          return file.Append(bytes.subspan(half));
+        });
   }
 
  private:
-  class Halves final : public OutputFile {
-   public:
-    Halves(std::unique_ptr<OutputFile> inner, int raises)
-        : inner_(std::move(inner)), raises_(raises) {}
-    std::optional<std::uint64_t> Size() override { return inner_->Size(); }
-    std::optional<std::size_t> ReadAt(std::uint64_t at, std::span<std::byte> buffer) override {
-      return inner_->ReadAt(at, buffer);
-    }
-    bool Truncate(std::uint64_t size) override { return inner_->Truncate(size); }
-    bool Append(std::span<const std::byte> bytes) override {
-      const std::size_t half = bytes.size() / 2;
-      if (!inner_->Append(bytes.first(half))) return false;
-      for (int i = 0; i < raises_; ++i)
-        std::raise(SIGTERM);
-      return inner_->Append(bytes.subspan(half));
-    }
-
-   private:
-    std::unique_ptr<OutputFile> inner_;
-    int raises_;
-  };
   int raises_;
 };
 
 class EndingSignalsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-sig-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    list_ = dir_ + "/L.LST";
-    after_ = dir_ + "/after";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // Runs body in a child; its wait status.
   template <typename Body>
   int InChild(Body body) {
@@ -89,8 +67,21 @@ class EndingSignalsTest : public ::testing::Test {
       if (!list.WriteListLine("line " + std::to_string(i))) _exit(3);
   }
   [[nodiscard]] bool WentOn() const { return !ReadFile(after_).empty(); }
+  // In a child: 100 lines held back, then written in one write that raises
+  // SIGTERM `raises` times half-way. Its wait status.
+  int InterruptedWrite(int raises) {
+    return InChild([&] {
+      InterruptedFiles files(raises);
+      ListFile list(files, ListWrites::Buffered);
+      list.ListName = std::string_view(list_);
+      const EndingSignals signals(list);
+      Write(list, 0, 100);
+      (void)list.Flush();
+    });
+  }
 
-  std::string dir_, list_, after_;
+  TempTree tree_;
+  const std::string list_ = tree_.Path("L.LST"), after_ = tree_.Path("after");
 };
 
 TEST_F(EndingSignalsTest, TheLinesHeldBackAreWrittenAndTheSignalEndsTheProgram) {
@@ -113,14 +104,7 @@ TEST_F(EndingSignalsTest, TheLinesHeldBackAreWrittenAndTheSignalEndsTheProgram) 
 // A signal during a write waits for its end; the program ends right after
 // it, and every line is in the file once.
 TEST_F(EndingSignalsTest, ASignalDuringAWriteEndsTheProgramWhenTheWriteIsOver) {
-  const int status = InChild([&] {
-    InterruptedFiles files(1);
-    ListFile list(files, ListWrites::Buffered);
-    list.ListName = std::string_view(list_);
-    const EndingSignals signals(list);
-    Write(list, 0, 100);
-    (void)list.Flush();
-  });
+  const int status = InterruptedWrite(1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(WentOn());
   EXPECT_EQ(ReadFile(list_), Lines(0, 100));
@@ -128,14 +112,7 @@ TEST_F(EndingSignalsTest, ASignalDuringAWriteEndsTheProgramWhenTheWriteIsOver) {
 
 // The same signal again while a write waits ends the program at once.
 TEST_F(EndingSignalsTest, ASecondSignalDuringAWriteEndsTheProgramAtOnce) {
-  const int status = InChild([&] {
-    InterruptedFiles files(2);
-    ListFile list(files, ListWrites::Buffered);
-    list.ListName = std::string_view(list_);
-    const EndingSignals signals(list);
-    Write(list, 0, 100);
-    (void)list.Flush();
-  });
+  const int status = InterruptedWrite(2);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(ReadFile(list_), Lines(0, 100).substr(0, Lines(0, 100).size() / 2));
 }

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "host/dos_view/host_files.h"
 #include "listing/list_file.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace quento {
 namespace {
@@ -31,12 +31,6 @@ std::span<const std::byte> Bytes(const std::string& text) {
 
 class ListOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-out-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string Fifo() {
     const std::string path = dir_ + "/fifo";
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -49,7 +43,8 @@ class ListOutputTest : public ::testing::Test {
     ::close(fd);
     return true;
   }
-  std::string dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root();
 };
 
 TEST_F(ListOutputTest, EachKindOfOutputIsOpenedForWhatItIs) {

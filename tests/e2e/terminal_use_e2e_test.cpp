@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/zip_builder.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* Hint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 const std::string Click =
     PtySession::MouseReport(0, 40, 13, true) + PtySession::MouseReport(0, 40, 13, false);
 
@@ -72,26 +72,14 @@ char ProcessState(pid_t pid) {
   return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
-class TerminalUseE2E : public ::testing::Test {
+class TerminalUseE2E : public ProgramInTree {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qtXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    session_.reset();
-    (void)std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-
   void Archive(const std::string& name, int members = 1) {
     ZipBuilder zip;
     for (int m = 0; m < members; ++m)
       zip.Member({.name = "M" + std::to_string(m) + ".TXT", .compressed = 3, .uncompressed = 9});
     zip.CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(tree_.Path(name))) << name;
   }
   // Enough archives for a directory run that lasts a while.
   void ManyArchives() {
@@ -105,11 +93,7 @@ class TerminalUseE2E : public ::testing::Test {
     std::string command = "cd '" + dir_ + "' && ";
     command +=
         shell_after.empty() ? "exec " QUENTO_BINARY : "set -m; " QUENTO_BINARY "; " + shell_after;
-    std::string error;
-    session_ = PtySession::Start({"/bin/bash", "-c", command}, PtyOptions{}, error);
-    EXPECT_TRUE(session_) << error;
-    EXPECT_TRUE(session_->WaitForText(Hint)) << session_->ScreenText();
-    return *session_;
+    return StartCommand(command, PtyOptions{}, true, "/bin/bash");
   }
   void ToThePrompt(PtySession& s) {
     s.Send("\x1b[C\r");  // from ".." onto the first archive
@@ -118,9 +102,6 @@ class TerminalUseE2E : public ::testing::Test {
   bool Runs(PtySession& s, std::chrono::milliseconds for_how_long = 150ms) {
     return !s.WaitForExit(for_how_long).has_value();
   }
-
-  std::string dir_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(TerminalUseE2E, TheFirstFrameIsTheWholeTitleScreen) {
@@ -136,7 +117,7 @@ TEST_F(TerminalUseE2E, TheFirstFrameIsTheWholeTitleScreen) {
   ASSERT_NE(end, std::string::npos);
   const std::string first = PtySession::RenderText(out.substr(0, end), 80, 25);
   for (const char* text : {"QUENTO", "A plain-text inventory of ZIP archives",
-                           "Written for the QUENTO project, free to share.", Hint}) {
+                           "Written for the QUENTO project, free to share.", kHint}) {
     EXPECT_NE(first.find(text), std::string::npos) << text << " in\n" << first;
   }
   s.Send("\x1b");
@@ -152,7 +133,7 @@ TEST_F(TerminalUseE2E, AltKeysSentWithAnEscapePrefixDoNotEndThePicker) {
   for (const std::string& key : AltKeys) {
     ASSERT_TRUE(s.Send(key));
     ASSERT_TRUE(Runs(s)) << "ended by " << key.substr(1);
-    EXPECT_TRUE(s.WaitForText(Hint)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitForText(kHint)) << s.ScreenText();
   }
   s.Send("\x1b");  // a real Esc still ends it
   EXPECT_EQ(s.WaitForExit(), 0);
@@ -176,8 +157,8 @@ TEST_F(TerminalUseE2E, AltKeysSentWithAnEscapePrefixKeepTheTypedListName) {
 }
 
 TEST_F(TerminalUseE2E, RightRightClickInOneWriteOpensTheSecondEntry) {
-  ASSERT_EQ(::mkdir((dir_ + "/d1").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((dir_ + "/d2").c_str(), 0755), 0);
+  tree_.Dir("d1");
+  tree_.Dir("d2");
   PtySession& s = Start();
   // "..", D1, D2: two steps right, then the click (Enter) on D2.
   s.Send("\x1b[C\x1b[C" + Click);

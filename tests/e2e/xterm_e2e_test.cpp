@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
 
 namespace quento::e2e {
@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 constexpr std::string_view MetaOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view MetaRestore = "\x1b[?1036r";
 constexpr std::string_view AlternateScreenOff = "\x1b[?1049l";
-constexpr const char* Hint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 
 // Every parameter of every SGR sequence in the bytes ("\e[1;33m" gives 1 and 33).
 std::multiset<int> SgrParameters(const std::string& out) {
@@ -67,33 +66,15 @@ int ColumnOf(const PtySession& s, int row, std::string_view text) {
   return 0;
 }
 
-class XtermE2E : public ::testing::Test {
+class XtermE2E : public ProgramInTree {
  protected:
-  void SetUp() override {
-    // 8.3 names, so that the DOS path is the host path upper-cased.
-    char pattern[] = "/tmp/qxXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
-    dos_dir_ = "C:\\TMP\\" + dir_.substr(5) + "\\";
-    for (char& c : dos_dir_)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  void TearDown() override {
-    session_.reset();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
+  void SetUp() override { tree_.Dir("sub"); }
 
   // The program in dir (below the test's folder), in a terminal called term.
   PtySession& Start(const std::string& term, const std::string& dir = "sub") {
     PtyOptions options;
     options.env = {"TERM=" + term};
-    std::string error;
-    session_ = PtySession::Start(
-        {"/bin/sh", "-c", "cd '" + dir_ + "/" + dir + "' && exec " QUENTO_BINARY}, options, error);
-    EXPECT_TRUE(session_) << error;
-    EXPECT_TRUE(session_->WaitForText(Hint)) << session_->ScreenText();
-    return *session_;
+    return StartIn(tree_.Path(dir), options);
   }
 
   // Meta-sends-Escape was saved and set at start-up, and every setting of it
@@ -111,9 +92,6 @@ class XtermE2E : public ::testing::Test {
     EXPECT_EQ(Count(out, MetaOn), Count(out, MetaRestore)) << "each set-up undone once";
     EXPECT_FALSE(s.Modes().alternate_screen);
   }
-
-  std::string dir_, dos_dir_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(XtermE2E, EscapeInThePickerEndsWithMetaRestored) {
@@ -150,7 +128,7 @@ TEST_F(XtermE2E, SuspendRestoresMetaAndContinueSetsItAgain) {
     return restore != std::string::npos && s.Output().find(MetaOn, restore) != std::string::npos;
   };
   ASSERT_TRUE(s.WaitUntil(set_up_again, 3s)) << "restored, then set up again";
-  ASSERT_TRUE(s.WaitForText(Hint)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText(kHint)) << s.ScreenText();
   s.Send("\x1b");
   EXPECT_EQ(s.WaitForExit(), 0);
   ExpectMetaRestored(s);

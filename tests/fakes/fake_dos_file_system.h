@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "platform/dos_file_system.h"
+#include "tests/fakes/memory_reader.h"
 
 namespace quento {
 
@@ -139,7 +139,7 @@ class FakeDosFileSystem : public DosFileSystem {
   std::unique_ptr<InputFile> OpenRead(std::string_view path) override {
     Entry* e = FindMutable(path);
     if (!e || (e->attr & (AttrDirectory | AttrVolume))) return nullptr;
-    return std::make_unique<Reader>(e->bytes);
+    return std::make_unique<MemoryReader>(e->bytes);
   }
 
   // The entry's host name as given (the DOS name when none was); nothing
@@ -289,32 +289,13 @@ class FakeDosFileSystem : public DosFileSystem {
     return {parent, path.substr(slash + 1)};
   }
 
-  class Reader final : public InputFile {
-   public:
-    explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
-    std::optional<std::size_t> ReadAt(std::uint64_t position,
-                                      std::span<std::byte> buffer) override {
-      if (position >= bytes_.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
-      std::memcpy(buffer.data(), bytes_.data() + position, n);
-      return n;
-    }
-    std::optional<std::uint64_t> Size() override { return bytes_.size(); }
-
-   private:
-    const Bytes& bytes_;
-  };
-
   class Writer final : public OutputFile {
    public:
     explicit Writer(Entry& entry) : entry_(entry) {}
     std::optional<std::uint64_t> Size() override { return entry_.bytes.size(); }
     std::optional<std::size_t> ReadAt(std::uint64_t position,
                                       std::span<std::byte> buffer) override {
-      if (position >= entry_.bytes.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), entry_.bytes.size() - position);
-      std::memcpy(buffer.data(), entry_.bytes.data() + position, n);
-      return n;
+      return CopyBytesAt(entry_.bytes, position, buffer);
     }
     bool Truncate(std::uint64_t size) override {
       if (size < entry_.bytes.size()) entry_.bytes.resize(size);

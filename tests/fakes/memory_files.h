@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos_file_system.h"
+#include "tests/fakes/memory_reader.h"
 
 namespace quento {
 
@@ -28,7 +29,9 @@ class MemoryFiles : public DosFileSystem {
     ++opens;
     auto it = files.find(std::string(path));
     if (it == files.end() || unopenable.count(std::string(path))) return nullptr;
-    return std::make_unique<Reader>(*this, it->second);
+    return std::make_unique<MemoryReader>(
+        it->second,
+        [this](std::uint64_t position, std::size_t count) { return CountRead(position, count); });
   }
 
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
@@ -60,27 +63,14 @@ class MemoryFiles : public DosFileSystem {
   long space_left = -1;
 
  private:
-  class Reader final : public InputFile {
-   public:
-    Reader(MemoryFiles& owner, const Bytes& bytes) : owner_(owner), bytes_(bytes) {}
-    std::optional<std::size_t> ReadAt(std::uint64_t position,
-                                      std::span<std::byte> buffer) override {
-      if (owner_.fail_reads_from >= 0 &&
-          position + buffer.size() > static_cast<std::uint64_t>(owner_.fail_reads_from)) {
-        return std::nullopt;
-      }
-      ++owner_.reads;
-      if (position >= bytes_.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
-      std::memcpy(buffer.data(), bytes_.data() + position, n);
-      return n;
+  // A read of count bytes at position: counted, or failed as a bad sector.
+  bool CountRead(std::uint64_t position, std::size_t count) {
+    if (fail_reads_from >= 0 && position + count > static_cast<std::uint64_t>(fail_reads_from)) {
+      return false;
     }
-    std::optional<std::uint64_t> Size() override { return bytes_.size(); }
-
-   private:
-    MemoryFiles& owner_;
-    const Bytes& bytes_;
-  };
+    ++reads;
+    return true;
+  }
 
   class Writer final : public OutputFile {
    public:
@@ -88,10 +78,7 @@ class MemoryFiles : public DosFileSystem {
     std::optional<std::uint64_t> Size() override { return bytes_.size(); }
     std::optional<std::size_t> ReadAt(std::uint64_t position,
                                       std::span<std::byte> buffer) override {
-      if (position >= bytes_.size()) return 0;
-      const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - position);
-      std::memcpy(buffer.data(), bytes_.data() + position, n);
-      return n;
+      return CopyBytesAt(bytes_, position, buffer);
     }
     bool Truncate(std::uint64_t size) override {
       bytes_.resize(size);

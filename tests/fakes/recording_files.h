@@ -4,15 +4,14 @@
 // position, the count asked for and the count given. For checking what a
 // walk reads, not just what it lists.
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dos_file_system.h"
+#include "tests/fakes/memory_reader.h"
 
 namespace quento {
 
@@ -52,12 +51,7 @@ class RecordingFiles : public DosFileSystem {
     Reader(RecordingFiles& owner, int handle) : owner_(owner), handle_(handle) {}
     std::optional<std::size_t> ReadAt(std::uint64_t position,
                                       std::span<std::byte> buffer) override {
-      const auto& bytes = owner_.bytes_;
-      std::size_t n = 0;
-      if (position < bytes.size()) {
-        n = std::min<std::size_t>(buffer.size(), bytes.size() - position);
-        std::memcpy(buffer.data(), bytes.data() + position, n);
-      }
+      const std::size_t n = CopyBytesAt(owner_.bytes_, position, buffer);
       owner_.reads.push_back({handle_, position, buffer.size(), n});
       return n;
     }

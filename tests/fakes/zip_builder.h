@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -171,6 +172,14 @@ class ZipBuilder {
   }
   [[nodiscard]] std::vector<std::byte> Bytes() const { return out_; }
   [[nodiscard]] std::size_t Size() const { return out_.size(); }
+  // The archive as a host file at path; false when it could not be written.
+  [[nodiscard]] bool WriteFile(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(out_.data()),
+              static_cast<std::streamsize>(out_.size()));
+    out.close();
+    return !out.fail();
+  }
 
  private:
   std::vector<std::byte> out_;

@@ -1,85 +1,20 @@
 #pragma once
-// A temporary directory tree for tests of the host DOS view: files, folders,
-// links and special files made by host name, removed again at the end.
+// For tests of the host DOS view: a temporary directory tree (the shared
+// one of the tests), a working directory restored at the end, and checks run
+// as a user without privileges.
 
-#include <fcntl.h>
 #include <grp.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <string>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/temp_tree.h"
+
 namespace quento::testing {
-
-class TempTree {
- public:
-  TempTree() {
-    char name[] = "/tmp/dvXXXXXX";
-    const char* made = ::mkdtemp(name);
-    EXPECT_NE(made, nullptr);
-    root_ = made ? made : "";
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-  ~TempTree() {
-    if (root_.empty()) return;
-    std::error_code error;
-    // Folders a test made unreadable must open again to be removed.
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-      if (it->is_directory(error) && !it->is_symlink(error)) ::chmod(it->path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(root_, error);
-  }
-
-  [[nodiscard]] const std::string& root() const { return root_; }
-  [[nodiscard]] std::string Path(std::string_view relative) const {
-    return root_ + "/" + std::string(relative);
-  }
-
-  // A regular file holding contents (its own name when none is given).
-  void File(std::string_view relative, std::string_view contents = {}) const {
-    const std::string path = Path(relative);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path;
-    const std::string_view text = contents.empty() ? relative : contents;
-    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::close(fd);
-  }
-  void Dir(std::string_view relative) const {
-    ASSERT_EQ(::mkdir(Path(relative).c_str(), 0755), 0) << relative;
-  }
-  void Link(std::string_view relative, std::string_view target) const {
-    ASSERT_EQ(::symlink(std::string(target).c_str(), Path(relative).c_str()), 0) << relative;
-  }
-  void Fifo(std::string_view relative) const {
-    ASSERT_EQ(::mkfifo(Path(relative).c_str(), 0644), 0) << relative;
-  }
-  void Socket(std::string_view relative) const {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = Path(relative);
-    ASSERT_LT(path.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-  }
-
- private:
-  std::string root_;
-};
 
 // Runs a test body in another working directory and comes back.
 class WorkingDirectoryGuard {

@@ -14,8 +14,6 @@
 namespace quento {
 namespace {
 
-using quento::testing::TempTree;
-
 TEST(DosViewHostName, EveryEntryAnswersItsHostNameInCodePage437) {
   struct Case {
     std::string host, shown;

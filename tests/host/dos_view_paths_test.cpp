@@ -18,7 +18,6 @@
 namespace quento {
 namespace {
 
-using quento::testing::TempTree;
 using quento::testing::WorkingDirectoryGuard;
 
 std::string Contents(InputFile& file) {

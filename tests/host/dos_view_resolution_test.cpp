@@ -19,8 +19,6 @@
 namespace quento {
 namespace {
 
-using quento::testing::TempTree;
-
 std::string ReadOrFail(HostDosView& view, const std::string& path) {
   auto file = view.OpenRead(path);
   if (!file) return "<none>";

@@ -22,8 +22,6 @@
 namespace quento {
 namespace {
 
-using quento::testing::TempTree;
-
 struct Found {
   std::string name;
   std::uint8_t attr;

@@ -10,6 +10,7 @@
 #include "host/terminal_core/colours.h"
 #include "host/terminal_core/cp437.h"
 #include "tests/fakes/fake_video.h"
+#include "tests/fakes/line_drawing_text.h"
 #include "textfmt/cp437.h"
 
 namespace quento {
@@ -326,32 +327,6 @@ TEST(Presenter, BoxPiecesReadBackAsLinesWithoutUtf8) {
   ExpectShows(term, page, false, 16, false);
 }
 
-// The characters frames send while the line-drawing set is selected
-// (between ESC ( 0 and ESC ( B), escape sequences and line ends left out;
-// still_selected tells whether it is selected at their end.
-std::string SentInLineDrawing(const std::string& out, bool& still_selected) {
-  std::string sent;
-  bool line_drawing = false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    still_selected = line_drawing;
-    if (out[i] != '\x1b') {
-      if (line_drawing && static_cast<unsigned char>(out[i]) >= 0x20) sent += out[i];
-      continue;
-    }
-    if (out.compare(i, 3, "\x1b(0") == 0 || out.compare(i, 3, "\x1b(B") == 0) {
-      line_drawing = out[i + 2] == '0';
-      i += 2;
-      continue;
-    }
-    // A CSI sequence: parameters and intermediates up to the final byte.
-    i += 2;
-    while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E))
-      ++i;
-  }
-  still_selected = line_drawing;
-  return sent;
-}
-
 // urxvt's line-drawing set draws arrows, a block and a snowman for A-G:
 // nothing but the line glyphs and blanks may go out in it.
 TEST(Presenter, OnlyLineGlyphsAndBlanksAreSentInTheLineDrawingSet) {
@@ -371,8 +346,7 @@ TEST(Presenter, OnlyLineGlyphsAndBlanksAreSentInTheLineDrawingSet) {
     }
     out += presenter.Render(page, Rows, false, HiddenCursor, Standard);
   }
-  bool still_selected = true;
-  const std::string sent = SentInLineDrawing(out, still_selected);
+  const auto [sent, still_selected] = SentInLineDrawing(out);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.find_first_not_of(glyphs), std::string::npos)
       << "sent in the line-drawing set: " << sent.substr(sent.find_first_not_of(glyphs), 20);

@@ -6,15 +6,16 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/fakes/hooked_output.h"
 #include "tests/fakes/host_path_files.h"
 #include "tests/fakes/list_text.h"
 #include "tests/fakes/memory_files.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace quento {
 namespace {
@@ -163,9 +164,8 @@ TEST_F(ListFileTest, AFileReopenedAfterAFailedLineIsNotCutAgain) {
 // On the host: a write that the file size limit stops part-way is taken back
 // to the end before it (the limit is set in a child, which then exits).
 TEST(HostListFile, APartialWriteIsTakenBack) {
-  char pattern[] = "/tmp/quento-list-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern, path = dir + "/L.LST";
+  const TempTree tree;
+  const std::string path = tree.Path("L.LST");
   std::ofstream(path, std::ios::binary) << "earlier\r\n";
   const pid_t child = fork();
   if (child == 0) {
@@ -183,15 +183,13 @@ TEST(HostListFile, APartialWriteIsTakenBack) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile(path), "earlier\r\none\r\n");
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // Buffered, the same: a write of 64 KiB that the limit cuts short (and the
 // EFBIG after it) is taken back to the file's end before that write.
 TEST(HostListFile, AShortWriteOfHeldBackLinesIsTakenBack) {
-  char pattern[] = "/tmp/quento-list-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern, path = dir + "/L.LST", sizes = dir + "/sizes";
+  const TempTree tree;
+  const std::string path = tree.Path("L.LST"), sizes = tree.Path("sizes");
   std::ofstream(path, std::ios::binary) << "earlier\r\n";
   const pid_t child = fork();
   if (child == 0) {
@@ -220,7 +218,6 @@ TEST(HostListFile, AShortWriteOfHeldBackLinesIsTakenBack) {
   EXPECT_GT(text.size(), 9u);
   EXPECT_TRUE(text.starts_with("earlier\r\n"));
   EXPECT_TRUE(text.ends_with("\r\n"));
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(ListFileTest, LinesAreCutAt255Characters) {
@@ -279,29 +276,13 @@ class CountingFiles : public MemoryFiles {
   std::unique_ptr<OutputFile> OpenAppend(std::string_view path) override {
     auto inner = MemoryFiles::OpenAppend(path);
     if (!inner) return nullptr;
-    return std::make_unique<Counted>(std::move(inner), appends);
+    return std::make_unique<HookedOutput>(
+        std::move(inner), [this](OutputFile& file, std::span<const std::byte> bytes) {
+          appends.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+          return file.Append(bytes);
+        });
   }
   std::vector<std::string> appends;
-
- private:
-  class Counted final : public OutputFile {
-   public:
-    Counted(std::unique_ptr<OutputFile> inner, std::vector<std::string>& appends)
-        : inner_(std::move(inner)), appends_(appends) {}
-    std::optional<std::uint64_t> Size() override { return inner_->Size(); }
-    std::optional<std::size_t> ReadAt(std::uint64_t at, std::span<std::byte> buffer) override {
-      return inner_->ReadAt(at, buffer);
-    }
-    bool Truncate(std::uint64_t size) override { return inner_->Truncate(size); }
-    bool Append(std::span<const std::byte> bytes) override {
-      appends_.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      return inner_->Append(bytes);
-    }
-
-   private:
-    std::unique_ptr<OutputFile> inner_;
-    std::vector<std::string>& appends_;
-  };
 };
 
 TEST(ListFileWrites, EachLineIsOneWriteOfItsOwn) {

@@ -1,53 +1,28 @@
 // Archives made by other tools, listed from real files. The expected blocks
-// in testdata/real/expected were worked out independently of this code.
+// in tests/data/expected were worked out independently of this code.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "listing/archive_table.h"
+#include "tests/fakes/host_listing.h"
 #include "tests/fakes/host_path_files.h"
-#include "tests/fakes/list_text.h"
-#include "tests/fakes/recording_archive_display.h"
 
 namespace quento {
 namespace {
 
-class RealArchives : public ::testing::Test {
+class RealArchives : public HostListingTest<HostPathFiles> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-real-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    list_path = dir + "/LIST.LST";
-    list.ListName = std::string_view(list_path);
-  }
-  void TearDown() override {
-    list.Close();
-    std::system(("rm -rf '" + dir + "'").c_str());
-  }
   // The block WriteArchiveTable appends for one archive of the test data,
   // copied under a .ZIP name so that the extension check passes.
   std::string Block(const std::string& file) {
     const std::string copy = dir + "/ARCHIVE.ZIP";
     std::ofstream(copy, std::ios::binary)
         << ReadFile(std::string(QUENTO_TESTDATA_DIR) + "/" + file);
-    std::remove(list_path.c_str());
-    list.Close();
-    EXPECT_TRUE(lister.WriteArchiveTable(copy));
-    list.Close();
-    return ReadFile(list_path);
+    return WrittenTable(copy);
   }
-
-  std::string dir, list_path;
-  HostPathFiles files;
-  ListFile list{files};
-  RecordingArchiveDisplay display;
-  ArchiveLister lister{files, list, display};
 };
 
 TEST_F(RealArchives, EveryBlockMatchesItsIndependentExpectation) {

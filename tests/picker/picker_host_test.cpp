@@ -24,15 +24,11 @@ class PickerHostTest : public PickerTest {
     tree.File("notes.txt");
     tree.Dir("old");
     tree.File("old/b.zip");
-    char* cwd = ::getcwd(nullptr, 0);
-    saved_cwd = cwd ? cwd : "/";
-    std::free(cwd);
     EXPECT_EQ(::chdir(tree.root().c_str()), 0);
     const auto dos = DosPathOfHostPath(tree.root());
     EXPECT_TRUE(dos.has_value());
     if (dos) root_dos = std::string(dos->view());
   }
-  ~PickerHostTest() override { (void)::chdir(saved_cwd.c_str()); }
 
   PickerPath Pick(std::string_view mask = "*.zip") {
     PickerServices host{video, screen, input,    editor,       speaker,
@@ -43,8 +39,8 @@ class PickerHostTest : public PickerTest {
   }
 
   TempTree tree;
+  WorkingDirectoryGuard guard;  // back out of the tree before it is removed
   HostDosView view;
-  std::string saved_cwd;
   std::string root_dos;  // the tree's DOS path, ending in "\"
   PickCode code = PickCode::Chosen;
   PickResult result;

@@ -18,6 +18,7 @@
 
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/zip_builder.h"
 
 extern char** environ;
@@ -32,35 +33,16 @@ struct Ran {
   std::string out, err;
 };
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 class BatchE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // An 8.3 name, so that its DOS name is the host name upper-cased; open
-    // to everyone, for the run as another user.
-    char pattern[] = "/tmp/qbXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-    dos_dir_ = Upper("C:\\TMP\\" + dir_.substr(5) + "\\");
-  }
-  void TearDown() override {
-    std::system(("chmod -R u+rwx '" + dir_ + "'; rm -rf '" + dir_ + "'").c_str());
-  }
+  // Open to everyone, for the run as another user.
+  void SetUp() override { ASSERT_EQ(chmod(dir_.c_str(), 0755), 0); }
 
-  void Mkdir(const std::string& path) { ASSERT_EQ(mkdir((dir_ + "/" + path).c_str(), 0755), 0); }
   void Archive(const std::string& path, const std::string& member = "ONE.TXT") {
     ZipBuilder zip;
     zip.Member({.name = member, .method = 8, .compressed = 567, .uncompressed = 1234})
         .CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(tree_.Path(path))) << path;
   }
 
   // Runs the program in dir_ with args; prefix goes before it (another user).
@@ -108,12 +90,13 @@ class BatchE2E : public ::testing::Test {
     return n;
   }
 
-  std::string dir_, dos_dir_;
+  TempTree tree_;
+  const std::string dir_ = tree_.root(), dos_dir_ = tree_.DosPath();
 };
 
 TEST_F(BatchE2E, TwoDirectoriesInTheOrderGivenIntoOneListFile) {
-  Mkdir("one");
-  Mkdir("two");
+  tree_.Dir("one");
+  tree_.Dir("two");
   Archive("one/a.zip");
   Archive("two/b.zip");
   const Ran ran = Run({"--list", dir_ + "/two", "one", "--output", "all.lst"});
@@ -132,10 +115,10 @@ class BatchTreeE2E : public BatchE2E {
  protected:
   void SetUp() override {
     BatchE2E::SetUp();
-    Mkdir("root");
+    tree_.Dir("root");
     for (const char* d :
          {"root/Zed", "root/alpha", "root/alpha/deep", "root/.hidden", "root/empty", "root/locked"})
-      Mkdir(d);
+      tree_.Dir(d);
     for (const char* a : {"root/b.zip", "root/Zed/z.zip", "root/alpha/a.zip",
                           "root/alpha/deep/d.zip", "root/.hidden/h.zip", "root/locked/l.zip"})
       Archive(a);
@@ -278,9 +261,7 @@ TEST_F(BatchE2E, AnArchiveListedShortIsSaidAndTheRunExits1) {
   for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
     zip.Central({.name = name});
   zip.End(4, static_cast<std::uint32_t>(zip.Size()) - directory, directory);
-  const auto bytes = zip.Bytes();
-  std::ofstream(dir_ + "/gap.zip", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  ASSERT_TRUE(zip.WriteFile(dir_ + "/gap.zip"));
   Archive("good.zip");
   const Ran ran = Run({"--list", dir_, "--output", "-"});
   EXPECT_EQ(ran.exit, 1);
@@ -300,7 +281,7 @@ TEST_F(BatchE2E, WithFewFileDescriptorsAnArchiveListsWholeOrIsSaid) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
 #endif
-  Mkdir("s");
+  tree_.Dir("s");
   std::ofstream(dir_ + "/make.py") << R"(import zipfile
 class Stream:
     def __init__(self, f): self.f = f
@@ -384,13 +365,22 @@ class BatchOutputE2E : public BatchE2E {
     for (int i = 0; i < members; ++i)
       zip.Member({.name = "F" + std::to_string(1000000 + i) + ".TXT"});
     zip.CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(dir_ + "/" + path)) << path;
   }
   // Runs a shell command in dir_; its exit code.
   int Shell(const std::string& command) {
     return std::system(("cd '" + dir_ + "' && " + command).c_str());
+  }
+  // Starts the batch listing of d in dir_ into output, without waiting.
+  [[nodiscard]] pid_t StartListing(const char* output) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", output,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
   }
   static std::string NoStamps(const std::string& list) {
     return std::regex_replace(list, std::regex("ZIP files on [^\r]*"), "ZIP files on T");
@@ -399,8 +389,8 @@ class BatchOutputE2E : public BatchE2E {
 
 // Every output the user names is written to as it is.
 TEST_F(BatchOutputE2E, DevNullAFifoStandardOutputAndATerminalAreWrittenTo) {
-  Mkdir("d");
-  Mkdir("e");
+  tree_.Dir("d");
+  tree_.Dir("e");
   Archive("d/a.zip");
   Archive("e/a.zip");
   const Ran to_file = Run({"--list", "d", "e", "--output", "file.lst"});
@@ -448,8 +438,8 @@ TEST_F(BatchOutputE2E, DevNullAFifoStandardOutputAndATerminalAreWrittenTo) {
 // The list file is never listed as one of the archives: not by its own
 // name in a directory listed, nor through a second link.
 TEST_F(BatchOutputE2E, AListFileAmongTheArchivesIsPassedOver) {
-  Mkdir("d");
-  Mkdir("other");
+  tree_.Dir("d");
+  tree_.Dir("other");
   Archive("d/a.zip");
   for (int run = 0; run < 2; ++run) {
     const Ran ran = Run({"--list", "d", "--output", "d/list.zip"});
@@ -471,7 +461,7 @@ TEST_F(BatchOutputE2E, AListFileAmongTheArchivesIsPassedOver) {
 // whole and in order, however long (here several writes of 64 KiB each).
 TEST_F(BatchOutputE2E, TwoRunsOnOneListFileNeverInterleave) {
   for (const char* d : {"a1", "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5"}) {
-    Mkdir(d);
+    tree_.Dir(d);
     BigArchive(std::string(d) + "/" + std::string(1, d[0]) + ".zip", 3000);
   }
   const std::string runs = "(" + std::string(QUENTO_BINARY) +
@@ -510,7 +500,7 @@ TEST_F(BatchOutputE2E, TwoRunsOnOneListFileNeverInterleave) {
 
 // A list file that does not end a line gets its line end before the banner.
 TEST_F(BatchOutputE2E, AListFileWithoutAFinalLineEndGetsOneFirst) {
-  Mkdir("d");
+  tree_.Dir("d");
   Archive("d/a.zip");
   std::ofstream(dir_ + "/cut.lst", std::ios::binary) << "a line cut short";
   const Ran ran = Run({"--list", "d", "--output", "cut.lst"});
@@ -521,7 +511,7 @@ TEST_F(BatchOutputE2E, AListFileWithoutAFinalLineEndGetsOneFirst) {
 
 // --sync writes every line as it is made; the list is byte for byte the same.
 TEST_F(BatchOutputE2E, SyncGivesTheSameList) {
-  Mkdir("d");
+  tree_.Dir("d");
   BigArchive("d/big.zip", 5000);
   Archive("d/small.zip");
   const Ran buffered = Run({"--list", "d", "--output", "buffered.lst"});
@@ -536,7 +526,7 @@ TEST_F(BatchOutputE2E, SyncGivesTheSameList) {
 // a write of held-back lines that comes back short is taken back: the list
 // file ends after a whole line, the run says so and ends with exit 1.
 TEST_F(BatchOutputE2E, AWriteCutShortByTheFileSizeLimitIsTakenBack) {
-  Mkdir("d");
+  tree_.Dir("d");
   BigArchive("d/big.zip", 5000);
   std::ofstream(dir_ + "/L.LST", std::ios::binary) << "earlier\r\n";
   const auto old = std::signal(SIGXFSZ, SIG_IGN);
@@ -559,7 +549,7 @@ TEST_F(BatchOutputE2E, AWriteCutShortByTheFileSizeLimitIsTakenBack) {
 // that falls right behind a write (nothing held back) or after the run's
 // end proves nothing: the run is then made again, a little later.
 TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
-  Mkdir("d");
+  tree_.Dir("d");
   BigArchive("d/big.zip", 50000);
   const Ran whole = Run({"--list", "d", "--output", "whole.lst"});
   ASSERT_EQ(whole.exit, 0);
@@ -568,13 +558,7 @@ TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
   bool held_back_written = false;
   for (int attempt = 1; attempt <= 8 && !held_back_written; ++attempt) {
     std::remove(path.c_str());
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "cut.lst",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t pid = StartListing("cut.lst");
     struct stat st {};
     const auto give_up = std::chrono::steady_clock::now() + 20s;
     while ((stat(path.c_str(), &st) != 0 || st.st_size < 70000) &&
@@ -602,16 +586,10 @@ TEST_F(BatchOutputE2E, SigtermWritesTheLinesHeldBack) {
 // SIGTERM while a write waits for a slow reader of a FIFO: the write goes
 // on, whole, and the program ends when it is over.
 TEST_F(BatchOutputE2E, SigtermDuringAWriteToASlowReaderEndsItAfterTheWrite) {
-  Mkdir("d");
+  tree_.Dir("d");
   BigArchive("d/big.zip", 20000);
   ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir_.c_str()) != 0) _exit(127);
-    execl(QUENTO_BINARY, QUENTO_BINARY, "--list", "d", "--output", "fifo",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = StartListing("fifo");
   const int fd = open((dir_ + "/fifo").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   std::this_thread::sleep_for(200ms);  // the pipe is full: a write waits

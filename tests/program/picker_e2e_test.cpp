@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
+#include "tests/fakes/line_drawing_text.h"
 #include "tests/fakes/list_text.h"
 #include "tests/fakes/zip_builder.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kHint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 const std::string kShade = [] {
   std::string row;
   for (int i = 0; i < 80; ++i)
@@ -29,17 +29,8 @@ const std::string kShade = [] {
   return row;
 }();
 
-class PickerE2E : public ::testing::Test {
+class PickerE2E : public ProgramInTree {
  protected:
-  void SetUp() override {
-    // An 8.3 name, so that its DOS name is the host name upper-cased.
-    char pattern[] = "/tmp/qpXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dos_dir_ = "C:\\TMP\\" + Upper(dir_.substr(5)) + "\\";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   static std::string Upper(std::string text) {
     for (char& c : text)
       c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -71,9 +62,7 @@ class PickerE2E : public ::testing::Test {
   static void Archive(const std::string& path) {
     ZipBuilder zip;
     zip.Member({.name = "ONE.TXT", .compressed = 3, .uncompressed = 3}).CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(path)) << path;
   }
   static void Touch(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -83,19 +72,7 @@ class PickerE2E : public ::testing::Test {
 
   PtySession& Start(const std::string& host_dir, bool wait_for_hint = true,
                     const PtyOptions& options = {}) {
-    std::string error;
-    session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + host_dir + "' && exec " QUENTO_BINARY},
-                                 options, error);
-    EXPECT_TRUE(session_) << error;
-    if (wait_for_hint) {
-      EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
-    }
-    return *session_;
-  }
-  void ExpectExit(PtySession& s, int code) {
-    const auto exit = s.WaitForExit(20s);
-    ASSERT_TRUE(exit) << s.ScreenText();
-    EXPECT_EQ(*exit, code);
+    return StartIn(host_dir, options, wait_for_hint);
   }
   // The list rows of the window (13-22), where the entries stand.
   static std::string ListRows(const PtySession& s) {
@@ -107,9 +84,6 @@ class PickerE2E : public ::testing::Test {
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
-
-  std::string dir_, dos_dir_;
-  std::unique_ptr<PtySession> session_;
 };
 
 // Once the pattern was cut at 79 characters: at 75 "*.zip" searched as
@@ -262,28 +236,6 @@ TEST_F(PickerE2E, ALetterTypedAsOneByteInAnAsciiLocaleOpensTheNameBox) {
   ExpectExit(s, 0);
 }
 
-// The characters sent while the line-drawing set is selected (between
-// ESC ( 0 and ESC ( B), escape sequences and line ends left out.
-std::string SentInLineDrawing(const std::string& out) {
-  std::string sent;
-  bool line_drawing = false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != '\x1b') {
-      if (line_drawing && static_cast<unsigned char>(out[i]) >= 0x20) sent += out[i];
-      continue;
-    }
-    if (out.compare(i, 3, "\x1b(0") == 0 || out.compare(i, 3, "\x1b(B") == 0) {
-      line_drawing = out[i + 2] == '0';
-      i += 2;
-      continue;
-    }
-    i += 2;  // a CSI sequence, to its final byte
-    while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E))
-      ++i;
-  }
-  return sent;
-}
-
 // urxvt's line-drawing set also maps A-G (arrows, a block, a snowman): in an
 // ASCII locale no letter goes out while it is selected, on the picker or on
 // the listing screen.
@@ -301,7 +253,7 @@ TEST_F(PickerE2E, InAnAsciiLocaleNoLetterGoesOutInTheLineDrawingSet) {
   EXPECT_TRUE(Has(s.RowText(3), "QUENTO")) << s.RowText(3);
   s.Send("n\r");
   ExpectExit(s, 0);
-  const std::string sent = SentInLineDrawing(s.Output());
+  const std::string sent = SentInLineDrawing(s.Output()).sent;
   ASSERT_NE(s.Output().find("\x1b(0"), std::string::npos);
   EXPECT_EQ(sent.find_first_not_of(" `afgjklmnqtuvwxyz{}~"), std::string::npos)
       << "sent in the line-drawing set: " << sent;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/program_in_tree.h"
 #include "tests/e2e/pty_harness.h"
 #include "tests/fakes/list_text.h"
 #include "tests/fakes/zip_builder.h"
@@ -28,7 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kRule(77, '\xC4');
-constexpr const char* kHint = "Hit Enter on any .ZIP file to make the list, Escape to Exit";
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -51,25 +51,12 @@ std::string Block(const std::string& member_line, int members, const std::string
   return block;
 }
 
-class ProgramE2E : public ::testing::Test {
+class ProgramE2E : public ProgramInTree {
  protected:
-  void SetUp() override {
-    // An 8.3 name, so that its DOS name is the host name upper-cased.
-    char pattern[] = "/tmp/qeXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dos_dir_ = "C:\\TMP\\" + dir_.substr(5) + "\\";
-    for (char& c : dos_dir_)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   void Archive(const std::string& name, const ZipMember& member) {
     ZipBuilder zip;
     zip.Member(member).CentralDirectory();
-    const auto bytes = zip.Bytes();
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(zip.WriteFile(tree_.Path(name))) << name;
   }
   // Two archives of one member each: A.ZIP and B.ZIP.
   void TwoArchives() {
@@ -86,14 +73,7 @@ class ProgramE2E : public ::testing::Test {
   }
 
   PtySession& Start(const PtyOptions& options = {}, bool wait_for_hint = true) {
-    std::string error;
-    session_ = PtySession::Start({"/bin/sh", "-c", "cd '" + dir_ + "' && exec " QUENTO_BINARY},
-                                 options, error);
-    EXPECT_TRUE(session_) << error;
-    if (wait_for_hint) {
-      EXPECT_TRUE(session_->WaitForText(kHint)) << session_->ScreenText();
-    }
-    return *session_;
+    return StartIn(dir_, options, wait_for_hint);
   }
   // From the picker's first entry (".."), the bar onto A.ZIP and Enter.
   void PickFirstArchive(PtySession& s) {
@@ -102,11 +82,6 @@ class ProgramE2E : public ::testing::Test {
     ASSERT_TRUE(s.WaitForText("Filename for list?")) << s.ScreenText();
   }
   void Answer(PtySession& s, const std::string& text) { s.Send(text + "\r"); }
-  void ExpectExit(PtySession& s, int code) {
-    const auto exit = s.WaitForExit(10s);
-    ASSERT_TRUE(exit) << s.ScreenText();
-    EXPECT_EQ(*exit, code);
-  }
   // Checks the banner of a run that found n archives; returns what follows it.
   static std::string AfterBanner(const std::string& text, int n) {
     const std::regex banner(
@@ -122,9 +97,6 @@ class ProgramE2E : public ::testing::Test {
     if (!std::regex_search(text, m, banner) || m.position(0) != 0) return "<no banner>";
     return text.substr(static_cast<std::size_t>(m.length(0)));
   }
-
-  std::string dir_, dos_dir_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(ProgramE2E, OneCycleWithTheDefaultListName) {

@@ -8,43 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakes/memory_files.h"
 #include "tests/fakes/zip_builder.h"
+#include "tests/zip/walked_members.h"
 
 namespace quento {
 namespace {
 
-struct Walked {
-  std::string name;
-  std::uint64_t position, uncompressed, compressed, next;
-  bool operator==(const Walked&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Walked& w) {
-  return out << "{" << w.name << " at " << w.position << ": " << w.uncompressed << "/"
-             << w.compressed << ", next " << w.next << "}";
-}
-
 class RecordWalkTest : public ::testing::Test {
  protected:
-  std::vector<Walked> Walk(const ZipBuilder& zip) {
-    files.files["A.ZIP"] = zip.Bytes();
-    auto file = files.OpenRead("A.ZIP");
-    RecordWalk walk(*file);
-    std::vector<Walked> out;
-    while (const auto m = walk.Next()) {
-      out.push_back(
-          {std::string(m->name), m->position, m->sizes.uncompressed, m->sizes.compressed, m->next});
-    }
-    EXPECT_EQ(walk.Next(), nullptr) << "an ended walk stays ended";
-    return out;
-  }
-
-  MemoryFiles files;
+  static std::vector<Walked> Walk(const ZipBuilder& zip) { return WalkBytes(zip.Bytes()); }
 };
-
-constexpr std::uint16_t kDescriptor = 8;
-constexpr std::uint32_t kWide = 0xFFFFFFFF;
 
 // Two members whose sizes stand behind their data: one descriptor without
 // signature (12 bytes), one with (16 bytes); the central directory has them.

@@ -8,37 +8,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "listing/archive_table.h"
+#include "tests/fakes/host_listing.h"
 #include "tests/fakes/host_path_files.h"
-#include "tests/fakes/list_text.h"
-#include "tests/fakes/recording_archive_display.h"
 
 namespace quento {
 namespace {
 
 const std::string kRule(77, '\xC4');
 
-class StreamedArchives : public ::testing::Test {
+class StreamedArchives : public HostListingTest<HostPathFiles> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-streamed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    list.ListName = std::string_view(dir + "/L.LST");
-  }
-  void TearDown() override {
-    list.Close();
-    std::system(("rm -rf '" + dir + "'").c_str());
-  }
-  // Runs a shell command in the temporary directory.
-  void Shell(const std::string& command) {
-    ASSERT_EQ(std::system(("cd '" + dir + "' && " + command).c_str()), 0) << command;
-  }
   void Python(const std::string& script) {
     std::ofstream(dir + "/make.py") << script;
     Shell("python3 make.py");
@@ -46,19 +29,10 @@ class StreamedArchives : public ::testing::Test {
   // The member lines that WriteArchiveTable writes for an archive, and its
   // four totals lines.
   std::vector<std::string> Table(const std::string& archive) {
-    std::remove((dir + "/L.LST").c_str());
-    list.Close();
-    EXPECT_TRUE(lister.WriteArchiveTable(dir + "/" + archive));
-    list.Close();
-    const auto lines = SplitLines(ReadFile(dir + "/L.LST"));
+    const auto lines = SplitLines(WrittenTable(dir + "/" + archive));
     EXPECT_GE(lines.size(), 10u);
     return lines.size() < 10 ? lines : std::vector<std::string>(lines.begin() + 3, lines.end() - 2);
   }
-  std::string dir;
-  HostPathFiles files;
-  ListFile list{files};
-  RecordingArchiveDisplay display;
-  ArchiveLister lister{files, list, display};
 };
 
 // Python's zipfile writing to a stream it cannot seek: every member behind a

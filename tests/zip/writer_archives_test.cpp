@@ -11,16 +11,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "listing/archive_table.h"
 #include "tests/fakes/hooked_files.h"
-#include "tests/fakes/list_text.h"
-#include "tests/fakes/recording_archive_display.h"
+#include "tests/fakes/host_listing.h"
 
 namespace quento {
 namespace {
@@ -37,21 +34,8 @@ std::ostream& operator<<(std::ostream& out, const Member& m) {
 
 const std::string kWriters = std::string(QUENTO_TESTDATA_DIR) + "/writers/";
 
-class WriterArchives : public ::testing::Test {
+class WriterArchives : public HostListingTest<HookedFiles> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quento-writers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    list.ListName = std::string_view(dir + "/L.LST");
-  }
-  void TearDown() override {
-    list.Close();
-    std::system(("rm -rf '" + dir + "'").c_str());
-  }
-  void Shell(const std::string& command) {
-    ASSERT_EQ(std::system(("cd '" + dir + "' && " + command).c_str()), 0) << command;
-  }
   // A fixture copied in under a .ZIP name (unpacked when kept with xz).
   std::string Fixture(const std::string& name) {
     const std::string copy = dir + "/" + name.substr(0, name.find('.')) + ".ZIP";
@@ -86,12 +70,8 @@ class WriterArchives : public ::testing::Test {
   }
   // The member lines of the archive's table, and the members they show.
   std::vector<std::string> Lines(const std::string& archive) {
-    std::remove((dir + "/L.LST").c_str());
-    list.Close();
     display.shown.clear();
-    EXPECT_TRUE(lister.WriteArchiveTable(archive));
-    list.Close();
-    const auto lines = SplitLines(ReadFile(dir + "/L.LST"));
+    const auto lines = SplitLines(WrittenTable(archive));
     if (lines.size() < 10) return {};
     return {lines.begin() + 3, lines.end() - 7};
   }
@@ -112,12 +92,6 @@ class WriterArchives : public ::testing::Test {
     EXPECT_EQ(Shown(Lines(archive)), expected) << what;
     EXPECT_TRUE(display.shown.empty()) << what << ": " << display.shown.front();
   }
-
-  std::string dir;
-  HookedFiles files;
-  ListFile list{files};
-  RecordingArchiveDisplay display;
-  ArchiveLister lister{files, list, display};
 };
 
 TEST_F(WriterArchives, EveryFixtureListsWhole) {

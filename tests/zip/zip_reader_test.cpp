@@ -16,26 +16,13 @@
 #include "tests/fakes/memory_files.h"
 #include "tests/fakes/recording_archive_display.h"
 #include "tests/fakes/zip_builder.h"
+#include "tests/zip/walked_members.h"
 #include "zip/archive_end.h"
 #include "zip/detail/crc32.h"
 #include "zip/record_walk.h"
 
 namespace quento {
 namespace {
-
-constexpr std::uint16_t kDescriptor = 8;
-constexpr std::uint32_t kWide = 0xFFFFFFFF;
-
-struct Walked {
-  std::string name;
-  std::uint64_t position, uncompressed, compressed, next;
-  bool operator==(const Walked&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Walked& w) {
-  return out << "{" << w.name << " at " << w.position << ": " << w.uncompressed << "/"
-             << w.compressed << ", next " << w.next << "}";
-}
 
 std::uint32_t At(const ZipBuilder& zip) {
   return static_cast<std::uint32_t>(zip.Size());
@@ -44,20 +31,11 @@ std::uint32_t At(const ZipBuilder& zip) {
 class ZipReaderTest : public ::testing::Test {
  protected:
   // The members a walk of the bytes finds, and why it ended.
-  std::vector<Walked> Walk(const std::vector<std::byte>& bytes, WalkEnd* why = nullptr) {
-    files.files["A.ZIP"] = bytes;
-    auto file = files.OpenRead("A.ZIP");
-    RecordWalk walk(*file);
-    std::vector<Walked> out;
-    while (const WalkedMember* m = walk.Next()) {
-      out.push_back(
-          {std::string(m->name), m->position, m->sizes.uncompressed, m->sizes.compressed, m->next});
-    }
-    if (why) *why = walk.end();
-    return out;
+  static std::vector<Walked> Walk(const std::vector<std::byte>& bytes, WalkEnd* why = nullptr) {
+    return WalkBytes(bytes, why);
   }
-  std::vector<Walked> Walk(const ZipBuilder& zip, WalkEnd* why = nullptr) {
-    return Walk(zip.Bytes(), why);
+  static std::vector<Walked> Walk(const ZipBuilder& zip, WalkEnd* why = nullptr) {
+    return WalkBytes(zip.Bytes(), why);
   }
   // The member lines the archive table writes, without the table around them.
   std::vector<std::string> Lines(const std::vector<std::byte>& bytes) {
