@@ -44,9 +44,9 @@ TEST_F(PromptTest, ABoxedQuestion) {
   rig.Script({K(KeyEnter)});
   CountedText<80> answer;
   rig.editor.PromptLine(rig.settings, 28, 14, 1, " Do another directory? ", 1, answer);
-  EXPECT_EQ(rig.Row(13, 28, 53), "\xDA" + Times(24, '\xC4') + "\xBF");
+  EXPECT_EQ(rig.Row(13, 28, 53), std::string("\xDA") + Times(24, '\xC4') + "\xBF");
   EXPECT_EQ(rig.Row(14, 28, 53), "\xB3 Do another directory? \xFA\xB3");
-  EXPECT_EQ(rig.Row(15, 28, 53), "\xC0" + Times(24, '\xC4') + "\xD9");
+  EXPECT_EQ(rig.Row(15, 28, 53), std::string("\xC0") + Times(24, '\xC4') + "\xD9");
   EXPECT_EQ(rig.Row(14, 27, 27), " ");
   EXPECT_EQ(rig.Row(14, 54, 54), " ");
   EXPECT_EQ(rig.cursor.moves.front(), (FakeCursor::Move{13, 51})) << "the field at column 52";
@@ -79,15 +79,15 @@ TEST_F(PromptTest, APromptOnTheTopBorder) {
   const auto field = Draw(20, 10, 2, "^Title", 10);
   // w = max(5, 10) + 1 = 11: the box spans columns 20-31.
   EXPECT_EQ(rig.Row(9, 20, 31), "\xC9Title" + Times(5, '\xCD') + "\xBB");
-  EXPECT_EQ(rig.Row(10, 20, 31), "\xBA" + Times(10, ' ') + "\xBA");
-  EXPECT_EQ(rig.Row(11, 20, 31), "\xC8" + Times(10, '\xCD') + "\xBC");
+  EXPECT_EQ(rig.Row(10, 20, 31), std::string("\xBA") + Times(10, ' ') + "\xBA");
+  EXPECT_EQ(rig.Row(11, 20, 31), std::string("\xC8") + Times(10, '\xCD') + "\xBC");
   EXPECT_EQ(field, (std::pair<int, int>{21, 10}));
 }
 
 TEST_F(PromptTest, APromptOnTheBottomBorderEndsInsideTheRightBorder) {
   const auto field = Draw(20, 10, 2, "_Title", 10);
-  EXPECT_EQ(rig.Row(9, 20, 31), "\xC9" + Times(10, '\xCD') + "\xBB");
-  EXPECT_EQ(rig.Row(11, 20, 31), "\xC8" + Times(5, '\xCD') + "Title\xBC");
+  EXPECT_EQ(rig.Row(9, 20, 31), std::string("\xC9") + Times(10, '\xCD') + "\xBB");
+  EXPECT_EQ(rig.Row(11, 20, 31), std::string("\xC8") + Times(5, '\xCD') + "Title\xBC");
   EXPECT_EQ(field, (std::pair<int, int>{21, 10}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(PromptTest, ABoxMovedToTheRightEdgeDoesNotWrap) {
   // column 81, which is column 1 of the next row.
   const auto field = Draw(70, 10, 1, "Name: ", 10);
   EXPECT_EQ(field, (std::pair<int, int>{71, 10}));
-  EXPECT_EQ(rig.Row(9, 64, 80), "\xDA" + Times(15, '\xC4') + "\xBF");
+  EXPECT_EQ(rig.Row(9, 64, 80), std::string("\xDA") + Times(15, '\xC4') + "\xBF");
   EXPECT_EQ(rig.Row(10, 64, 70), "\xB3Name: ");
   EXPECT_EQ(rig.Row(10, 80, 80), "\xB3") << "the right border in column 80";
   for (int row = 9; row <= 12; ++row)

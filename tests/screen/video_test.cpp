@@ -145,7 +145,7 @@ TEST_F(VideoTest, DrawHLineEitherWayAndStyles) {
   const std::string from_left = Row(3);
   video.DrawHLine(20, 10, 4, 7, 0, 1);
   EXPECT_EQ(Row(4), from_left);
-  EXPECT_EQ(Row(3, 9, 21), "." + std::string(11, '\xC4') + ".");
+  EXPECT_EQ(Row(3, 9, 21), std::string(".") + std::string(11, '\xC4') + ".");
   const struct {
     int style;
     char ch;
@@ -170,7 +170,7 @@ TEST_F(VideoTest, WriteCentredBetween) {
   video.WriteCentredBetween(10, 29, 5, 14, 1, "abcde");
   EXPECT_EQ(Row(5, 16, 22), ".abcde.");
   video.WriteCentredBetween(10, 29, 6, 14, 1, std::string(25, 'z'));
-  EXPECT_EQ(Row(6, 9, 35), "." + std::string(25, 'z') + ".");
+  EXPECT_EQ(Row(6, 9, 35), std::string(".") + std::string(25, 'z') + ".");
 }
 
 TEST(InitVideo, ModesAndAdapters) {

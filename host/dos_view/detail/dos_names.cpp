@@ -58,7 +58,8 @@ AliasParts AliasPartsOf(std::string_view host_name) {
 
 // stem (cut so that the tail fits) + tail + ".ext".
 std::string Compose(std::string_view stem, std::uint32_t number, std::string_view ext) {
-  const std::string tail = "~" + std::to_string(number);
+  std::string tail(1, '~');
+  tail += std::to_string(number);
   std::string name(stem.substr(0, kBaseWidth - tail.size()));
   name += tail;
   if (!ext.empty()) {
