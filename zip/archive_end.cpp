@@ -78,7 +78,9 @@ EndSearch FindArchiveEnd(ReadWindow& window, std::uint64_t file_size) {
   if (tail->size() < EndOfCentralDirectory::Size) return search;  // the file shrank meanwhile
   // Each record is parsed (copied out of the window) before the ZIP64
   // records' reads may move the window.
-  for (std::size_t at = tail->size() - EndOfCentralDirectory::Size + 1; at-- > 0;) {
+  for (std::size_t at = tail->size() - EndOfCentralDirectory::Size + 1;;) {
+    at = LastSignatureBefore(*tail, at, EndOfCentralDirectory::Signature);
+    if (at == tail->size()) break;
     const auto record = EndOfCentralDirectory::Read(tail->subspan(at));
     if (!record || at + EndOfCentralDirectory::Size + record->comment_length > tail->size()) {
       continue;
@@ -155,7 +157,9 @@ std::optional<std::uint64_t> FindDirectoryByItsRecords(ReadWindow& window, const
         part_start, static_cast<std::size_t>(part_end - part_start) + CentralDirectoryRecord::Size);
     if (!bytes) return std::nullopt;
     part.assign(bytes->begin(), bytes->end());
-    for (std::size_t at = static_cast<std::size_t>(part_end - part_start); at-- > 0;) {
+    for (std::size_t at = static_cast<std::size_t>(part_end - part_start);;) {
+      at = LastSignatureBefore(part, at, CentralDirectoryRecord::Signature);
+      if (at == part.size()) break;
       const auto record = CentralDirectoryRecord::Read(std::span(part).subspan(at));
       if (!record) continue;
       const std::uint64_t start = part_start + at;

@@ -1,5 +1,7 @@
 #include "zip/zip_records.h"
 
+#include <cstring>
+
 #include "zip/little_endian.h"
 
 namespace quento {
@@ -23,6 +25,19 @@ bool Holds(std::span<const std::byte> bytes, std::uint32_t signature, std::size_
 std::optional<std::uint32_t> SignatureAt(std::span<const std::byte> bytes) {
   if (bytes.size() < 4) return std::nullopt;
   return Le32(bytes, 0);
+}
+
+std::size_t LastSignatureBefore(std::span<const std::byte> bytes, std::size_t end,
+                                std::uint32_t signature) {
+  const int first = static_cast<int>(signature & 0xFF);
+  while (end > 0) {
+    const void* hit = ::memrchr(bytes.data(), first, end);
+    if (hit == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const std::byte*>(hit) - bytes.data());
+    if (at + 4 <= bytes.size() && Le32(bytes, at) == signature) return at;
+    end = at;
+  }
+  return bytes.size();
 }
 
 bool IsRecordSignature(std::uint32_t signature) {
