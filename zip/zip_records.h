@@ -30,11 +30,10 @@ inline constexpr std::uint16_t Zip64Marker16 = 0xFFFF;
 // The four bytes of a signature, as a little-endian 32-bit value.
 [[nodiscard]] std::optional<std::uint32_t> SignatureAt(std::span<const std::byte> bytes);
 
-// The last position below `end` at which bytes hold `signature`, or
-// std::span's npos-like bytes.size() when none does. Pre: end <= bytes.size().
-// Searches for the signature's first byte with memrchr, so that a tail of
-// text (a list file looked at) costs a few of its bytes' reads, not a
-// record's parse at every position.
+// The last position below `end` at which bytes hold `signature`;
+// bytes.size() when none does. Pre: end <= bytes.size(). It looks for the
+// signature's first byte with memrchr, so that a tail of text (a list file
+// looked at) costs a scan, not a record's parse at every position.
 [[nodiscard]] std::size_t LastSignatureBefore(std::span<const std::byte> bytes, std::size_t end,
                                               std::uint32_t signature);
 
