@@ -31,6 +31,16 @@ constexpr std::uint8_t kDriveNumber = 3;
 // "." and ".." come before the table's entries in a search.
 constexpr std::uint32_t kDots = 2;
 
+constexpr PaddedName DotsKey(std::size_t dots) {
+  PaddedName key{};
+  key.fill(' ');
+  for (std::size_t i = 0; i < dots; ++i)
+    key[i] = '.';
+  return key;
+}
+// Their padded keys.
+constexpr PaddedName kDotsKeys[kDots] = {DotsKey(1), DotsKey(2)};
+
 bool EndsWithSeparator(std::string_view path) {
   return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
@@ -67,11 +77,20 @@ struct HostDosView::State {
   dosview::TableCache cache;
   int error = 0;  // why the last call that failed did (ExtendedError)
   bool cache_resolutions = false;
+  // Looks texts up by a view of them.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+
   // By the upper-case DOS directory path ("C:\\A\\B"), when cache_resolutions.
-  std::unordered_map<std::string, Resolution> resolutions;
+  std::unordered_map<std::string, Resolution, TextHash, std::equal_to<>> resolutions;
   bool read_once = false;
   std::array<std::pair<std::string, Found>, 4> recent_directories;
   std::size_t next_recent = 0;
+  Found resolved;  // the directory ResolveDirectory gave last, but while read_once
 };
 
 HostDosView::HostDosView(std::optional<std::int64_t> settle_ns)
@@ -147,6 +166,18 @@ std::optional<HostDosView::Found> HostDosView::LookupChild(const std::string& ho
                IdentityIn(entry->info), cached->table, entry->host_name};
 }
 
+// "C:\A\B" for an absolute path's components, as far as they can name an
+// entry.
+struct HostDosView::KeptKeys {
+  std::string text;
+  // The length of the key of all components but the last; npos when one of
+  // those can name no entry (or there are none).
+  std::size_t parent = std::string::npos;
+  // Whether text is the key of all the components.
+  bool whole = false;
+  DosName last;  // the last component's name, when whole
+};
+
 std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path) {
   const dosview::DosPathParts parts = dosview::ParseDosPath(dos_path);
   if (parts.drive != 0 && parts.drive != kDrive) {
@@ -154,13 +185,15 @@ std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path
     return std::nullopt;
   }
   const bool keep = state_->cache_resolutions && parts.absolute;
+  KeptKeys keys;
   if (keep) {
-    KeptLookup kept = LookupKept(parts);
+    keys = KeptKeysOf(parts);
+    KeptLookup kept = LookupKept(keys);
     if (kept.decided) {
       // A directory found through its kept parent is kept in turn (once its
       // table is cached), so that its own entries are found the short way.
-      if (kept.found && (kept.found->attr & AttrDirectory) != 0) {
-        Keep(parts, parts.components.size(), kept.found->host_path);
+      if (kept.found && (kept.found->attr & AttrDirectory) != 0 && keys.whole) {
+        Keep(keys.text, kept.found->host_path);
       }
       return std::move(kept.found);
     }
@@ -184,7 +217,9 @@ std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path
       Failed(ENOTDIR);
       return std::nullopt;
     }
-    if (keep && i + 1 == count) Keep(parts, i, found.host_path);
+    if (keep && i + 1 == count && keys.parent != std::string::npos) {
+      Keep(std::string_view(keys.text).substr(0, keys.parent), found.host_path);
+    }
     const auto name = dosview::ComponentName(parts.components[i]);
     if (!name) {
       Failed(ENOENT);
@@ -194,7 +229,7 @@ std::optional<HostDosView::Found> HostDosView::Resolve(std::string_view dos_path
     if (!child) return std::nullopt;
     found = std::move(*child);
   }
-  if (keep && (found.attr & AttrDirectory) != 0) Keep(parts, count, found.host_path);
+  if (keep && (found.attr & AttrDirectory) != 0 && keys.whole) Keep(keys.text, found.host_path);
   return found;
 }
 
@@ -204,41 +239,37 @@ namespace {
 
 constexpr std::size_t kKeptResolutions = 65536;
 
-// "C:\A\B" for the first count components of an absolute path; nothing when
-// one of them can name no entry.
-std::optional<std::string> KeptKey(const dosview::DosPathParts& parts, std::size_t count) {
-  std::string key = "C:";
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto name = dosview::ComponentName(parts.components[i]);
-    if (!name) return std::nullopt;
-    key += '\\';
-    key += name->view();
-  }
-  return key;
-}
-
 }  // namespace
 
-void HostDosView::Keep(const dosview::DosPathParts& parts, std::size_t count,
-                       const std::string& host_dir) {
-  auto key = KeptKey(parts, count);
-  if (!key || state_->resolutions.contains(*key)) return;
+HostDosView::KeptKeys HostDosView::KeptKeysOf(const dosview::DosPathParts& parts) {
+  KeptKeys keys;
+  keys.text = "C:";
+  const std::size_t count = parts.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 1 == count) keys.parent = keys.text.size();
+    const auto name = dosview::ComponentName(parts.components[i]);
+    if (!name) return keys;
+    keys.text += '\\';
+    keys.text += name->view();
+    keys.last = *name;
+  }
+  keys.whole = true;
+  return keys;
+}
+
+void HostDosView::Keep(std::string_view key, const std::string& host_dir) {
+  if (state_->resolutions.contains(key)) return;
   const auto cached = state_->cache.GetCached(host_dir);
   if (!cached) return;
   if (state_->resolutions.size() >= kKeptResolutions) state_->resolutions.clear();
-  state_->resolutions.emplace(std::move(*key), State::Resolution{host_dir, cached->key});
+  state_->resolutions.emplace(std::string(key), State::Resolution{host_dir, cached->key});
 }
 
-HostDosView::KeptLookup HostDosView::LookupKept(const dosview::DosPathParts& parts) {
-  const std::size_t count = parts.components.size();
-  if (count == 0) return {};
-  auto parent_key = KeptKey(parts, count - 1);
-  const auto name = dosview::ComponentName(parts.components.back());
-  if (!parent_key || !name) return {};
+HostDosView::KeptLookup HostDosView::LookupKept(const KeptKeys& keys) {
+  if (!keys.whole || keys.parent == std::string::npos) return {};
   // The path itself, a directory resolved before ...
-  std::string key = *parent_key + '\\';
-  key += name->view();
-  if (const auto it = state_->resolutions.find(key); it != state_->resolutions.end()) {
+  if (const auto it = state_->resolutions.find(std::string_view(keys.text));
+      it != state_->resolutions.end()) {
     const auto cached = state_->cache.GetCached(it->second.host_dir);
     if (cached && cached->key == it->second.key) {
       return {true, Found{it->second.host_dir, AttrDirectory, std::nullopt, {}, {}}};
@@ -246,35 +277,39 @@ HostDosView::KeptLookup HostDosView::LookupKept(const dosview::DosPathParts& par
   }
   // ... or an entry of a directory resolved before: one stat revalidates
   // that directory's table, which then answers.
-  const auto it = state_->resolutions.find(*parent_key);
+  const auto it = state_->resolutions.find(std::string_view(keys.text).substr(0, keys.parent));
   if (it == state_->resolutions.end()) return {};
   const auto cached = state_->cache.GetCached(it->second.host_dir);
   if (!cached || !(cached->key == it->second.key) || !cached->table->readable()) return {};
-  const dosview::TableEntry* entry = cached->table->FindDos(dosview::PaddedOf(*name));
+  const dosview::TableEntry* entry = cached->table->FindDos(dosview::PaddedOf(keys.last));
   if (entry == nullptr) return {true, std::nullopt};
   return {true, Found{dosview::JoinHostPath(it->second.host_dir, entry->host_name),
                       entry->info.attr, IdentityIn(entry->info), cached->table, entry->host_name}};
 }
 
-std::optional<HostDosView::Found> HostDosView::ResolveDirectory(std::string_view dos_dir) {
+const HostDosView::Found* HostDosView::ResolveDirectory(std::string_view dos_dir) {
   // While each directory is read once, a directory resolved lately is
   // resolved again by its text: a directory run asks for its own a few times.
   auto& recent = state_->recent_directories;
   if (state_->read_once) {
     for (const auto& [text, found] : recent)
-      if (!text.empty() && text == dos_dir) return found;
+      if (!text.empty() && text == dos_dir) return &found;
   }
   auto found = Resolve(dos_dir);
-  if (!found) return std::nullopt;
+  if (!found) return nullptr;
   if ((found->attr & AttrDirectory) == 0) {
     Failed(ENOTDIR);
-    return std::nullopt;
+    return nullptr;
   }
-  if (state_->read_once) {
-    recent[state_->next_recent] = {std::string(dos_dir), *found};
-    state_->next_recent = (state_->next_recent + 1) % recent.size();
+  if (!state_->read_once) {
+    state_->resolved = std::move(*found);
+    return &state_->resolved;
   }
-  return found;
+  auto& [text, kept] = recent[state_->next_recent];
+  state_->next_recent = (state_->next_recent + 1) % recent.size();
+  text.assign(dos_dir);
+  kept = std::move(*found);
+  return &kept;
 }
 
 std::optional<std::string> HostDosView::HostPathOf(std::string_view dos_path) {
@@ -538,25 +573,30 @@ bool HostDosView::Search(DosSearchRecord& record, const CachedTable& cached) {
   const auto entries = table.entries();
   while (state.next < kDots + entries.size()) {
     const std::uint32_t at = state.next++;
-    DosName name;
-    dosview::EntryInfo info{AttrDirectory, table.own_time(), 0};
     if (at < kDots) {
       if (table.is_root()) continue;
-      name = at == 0 ? "." : "..";
-    } else {
-      name = entries[at - kDots].dos_name;
-      info = entries[at - kDots].info;
+      const PaddedName& key = kDotsKeys[at];
+      if (!dosview::PatternMatches(state.pattern, key) ||
+          !dosview::AttrMatches(AttrDirectory, state.attr)) {
+        continue;
+      }
+      record.name = at == 0 ? "." : "..";
+      record.attr = AttrDirectory;
+      record.time = table.own_time();
+      record.size = 0;
+      state.last = key;
+      return true;
     }
-    const PaddedName key = dosview::PaddedOf(name);
-    if (!dosview::PatternMatches(state.pattern, key) ||
-        !dosview::AttrMatches(info.attr, state.attr)) {
+    const dosview::TableEntry& entry = entries[at - kDots];
+    if (!dosview::PatternMatches(state.pattern, entry.key) ||
+        !dosview::AttrMatches(entry.info.attr, state.attr)) {
       continue;
     }
-    record.name = name;
-    record.attr = info.attr;
-    record.time = info.time;
-    record.size = info.size;
-    state.last = key;
+    record.name = entry.dos_name;
+    record.attr = entry.info.attr;
+    record.time = entry.info.time;
+    record.size = entry.info.size;
+    state.last = entry.key;
     return true;
   }
   return false;
@@ -587,15 +627,18 @@ bool HostDosView::FindFirst(std::string_view path, std::uint8_t attr, DosSearchR
 }
 
 bool HostDosView::FindNext(DosSearchRecord& record) {
-  const auto cached = state_->cache.Peek(DirKey{record.state.device, record.state.directory});
-  if (!cached) return false;
+  const CachedTable* cached =
+      state_->cache.Peek(DirKey{record.state.device, record.state.directory});
+  if (cached == nullptr) return false;
   return Search(record, *cached);
 }
 
 std::optional<HostDosView::FileIdentity> HostDosView::IdentityOfFound(
     const DosSearchRecord& record) {
-  const auto cached = state_->cache.Peek(DirKey{record.state.device, record.state.directory});
-  if (!cached || cached->generation != record.state.generation || record.state.next <= kDots) {
+  const CachedTable* cached =
+      state_->cache.Peek(DirKey{record.state.device, record.state.directory});
+  if (cached == nullptr || cached->generation != record.state.generation ||
+      record.state.next <= kDots) {
     return std::nullopt;
   }
   const auto entries = cached->table->entries();
@@ -624,9 +667,15 @@ std::unique_ptr<InputFile> HostDosView::OpenRead(std::string_view path) {
 
 DosFileSystem::Opener HostDosView::OpenerOf(std::string_view path, const DosSearchRecord& record) {
   const DosSearchState& state = record.state;
-  if (const auto cached = state_->cache.Peek(DirKey{state.device, state.directory});
-      cached && cached->generation == state.generation && cached->table->fd() >= 0) {
-    const dosview::TableEntry* entry = cached->table->FindDos(dosview::PaddedOf(record.name));
+  if (const CachedTable* cached = state_->cache.Peek(DirKey{state.device, state.directory});
+      cached != nullptr && cached->generation == state.generation && cached->table->fd() >= 0) {
+    // The entry the search found last, as a rule; else the one of that name.
+    const auto entries = cached->table->entries();
+    const std::size_t at = state.next - kDots - 1;
+    const dosview::TableEntry* entry =
+        state.next > kDots && at < entries.size() && entries[at].dos_name == record.name
+            ? &entries[at]
+            : cached->table->FindDos(dosview::PaddedOf(record.name));
     if (entry != nullptr && (entry->info.attr & (AttrDirectory | AttrSystem)) == 0) {
       return [dir = cached->table->handle(), name = entry->host_name] {
         return OpenHostInputAt(dir->fd(), name.c_str());

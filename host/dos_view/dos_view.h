@@ -155,10 +155,14 @@ class HostDosView final : public DosFileSystem {
     bool decided = false;
     std::optional<Found> found;
   };
-  [[nodiscard]] KeptLookup LookupKept(const dosview::DosPathParts& parts);
-  void Keep(const dosview::DosPathParts& parts, std::size_t count, const std::string& host_dir);
+  struct KeptKeys;
+  [[nodiscard]] static KeptKeys KeptKeysOf(const dosview::DosPathParts& parts);
+  [[nodiscard]] KeptLookup LookupKept(const KeptKeys& keys);
+  // Keeps the host directory of a kept key ("C:\A\B"), once its table is cached.
+  void Keep(std::string_view key, const std::string& host_dir);
   [[nodiscard]] std::optional<Found> LookupChild(const std::string& host_dir, const DosName& name);
-  [[nodiscard]] std::optional<Found> ResolveDirectory(std::string_view dos_dir);
+  // Valid until the next call; nullptr when dos_dir names no directory.
+  [[nodiscard]] const Found* ResolveDirectory(std::string_view dos_dir);
   [[nodiscard]] std::optional<DosName> DosNameOfChild(const std::string& host_dir,
                                                       const std::string& host_name);
   // error: ENAMETOOLONG or EACCES (a name on the way cannot be given).

@@ -5,54 +5,34 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace quento::dosview {
 namespace {
 
+// One name of a directory as the read gives it.
+struct ReadEntry {
+  std::string name;
+  std::uint64_t inode = 0;
+  unsigned char kind = DT_UNKNOWN;
+};
+
 // All names of a directory but "." and "..", sorted in byte order, each
 // with the kind the read gives; false when reading fails part way.
-bool ReadNames(DIR* dir, DirentTypes types, std::vector<std::string>& names,
-               std::vector<unsigned char>& kinds, std::vector<std::uint64_t>& inodes) {
+bool ReadNames(DIR* dir, DirentTypes types, std::vector<ReadEntry>& names) {
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
     const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    names.emplace_back(name);
-    kinds.push_back(types == DirentTypes::Taken ? entry->d_type : (unsigned char)DT_UNKNOWN);
-    inodes.push_back(entry->d_ino);
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    names.push_back(ReadEntry{
+        name, entry->d_ino,
+        types == DirentTypes::Taken ? entry->d_type : static_cast<unsigned char>(DT_UNKNOWN)});
   }
   if (errno != 0) return false;
-  // Sorted together: the order by name, then each put in its place.
-  std::vector<std::uint32_t> order(names.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(),
-            [&names](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
-  for (std::size_t place = 0; place < order.size(); ++place) {
-    // Follow the cycle that begins here, moving each entry once.
-    std::size_t from = order[place];
-    if (from == place || from == ~std::uint32_t{0}) continue;
-    std::string name = std::move(names[place]);
-    const unsigned char kind = kinds[place];
-    const std::uint64_t inode = inodes[place];
-    std::size_t at = place;
-    while (from != place) {
-      names[at] = std::move(names[from]);
-      kinds[at] = kinds[from];
-      inodes[at] = inodes[from];
-      order[at] = ~std::uint32_t{0};
-      at = from;
-      from = order[at];
-    }
-    names[at] = std::move(name);
-    kinds[at] = kind;
-    inodes[at] = inode;
-    order[at] = ~std::uint32_t{0};
-  }
+  std::sort(names.begin(), names.end(),
+            [](const ReadEntry& a, const ReadEntry& b) { return a.name < b.name; });
   return true;
 }
 
@@ -93,17 +73,22 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
     return table;
   }
   table.dir_ = std::make_shared<const Handle>(dir);
-  std::vector<std::string> names;
-  std::vector<unsigned char> kinds;
-  std::vector<std::uint64_t> inodes;
-  if (!ReadNames(dir, types, names, kinds, inodes)) {
+  std::vector<ReadEntry> names;
+  names.reserve(32);
+  if (!ReadNames(dir, types, names)) {
     table.error_ = errno;
     table.dir_.reset();
     return table;
   }
   table.readable_ = true;
 
-  const std::vector<DosName> dos_names = AssignDosNames(names);
+  std::vector<DosName> dos_names;
+  {
+    std::vector<std::string_view> sorted(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      sorted[i] = names[i].name;
+    dos_names = AssignDosNames(sorted);
+  }
   const int dir_fd = table.fd();
   // Every named entry, in host-name order; one whose info stays unknown
   // (attribute 0: it could not be stat'ed) is left out below.
@@ -112,13 +97,14 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
   std::vector<std::uint32_t> to_stat;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (dos_names[i].empty()) continue;
-    const auto kind =
-        details == EntryDetails::Kinds
-            ? KindOnly(kinds[i], names[i], static_cast<std::uint64_t>(dir_stat.st_dev), inodes[i])
-            : std::nullopt;
+    ReadEntry& read = names[i];
+    const auto kind = details == EntryDetails::Kinds
+                          ? KindOnly(read.kind, read.name,
+                                     static_cast<std::uint64_t>(dir_stat.st_dev), read.inode)
+                          : std::nullopt;
     if (!kind) to_stat.push_back(static_cast<std::uint32_t>(entries.size()));
     entries.push_back(TableEntry{PaddedOf(dos_names[i]), dos_names[i], kind.value_or(EntryInfo{}),
-                                 std::move(names[i])});
+                                 std::move(read.name)});
   }
   // Stats the entries to_stat[from, to).
   const auto stat_entries = [&](std::size_t from, std::size_t to) {

@@ -1,21 +1,15 @@
 #include "host/dos_view/detail/dos_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quento::dosview {
 namespace {
 
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), Upper);
-  return out;
 }
 
 // Longest alias: 8 + "." + 3.
@@ -78,12 +72,66 @@ std::string Hex4(std::uint32_t hash) {
   return out;
 }
 
+// The DOS names of one directory given out so far, by their padded keys
+// (one key per name: a name has no blanks and at most one "."). Open
+// addressing in one array, kept at most half full.
+class TakenNames {
+ public:
+  explicit TakenNames(std::size_t expected) { Resize(expected * 2); }
+
+  // False when the name was taken already.
+  bool Insert(const PaddedName& key) {
+    if (count_ * 2 >= keys_.size()) Grow();
+    for (std::size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
+      if (keys_[at] == kFree) {
+        keys_[at] = key;
+        ++count_;
+        return true;
+      }
+      if (keys_[at] == key) return false;
+    }
+  }
+
+ private:
+  // No name pads to all zero bytes.
+  static constexpr PaddedName kFree{};
+
+  static std::size_t Hash(const PaddedName& key) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, key.data(), 8);
+    std::memcpy(&tail, key.data() + 8, key.size() - 8);
+    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  void Resize(std::size_t least) {
+    std::size_t size = 16;
+    while (size < least)
+      size *= 2;
+    keys_.assign(size, kFree);
+    mask_ = size - 1;
+    count_ = 0;
+  }
+
+  void Grow() {
+    std::vector<PaddedName> old = std::move(keys_);
+    Resize(old.size() * 2);
+    for (const PaddedName& key : old)
+      if (key != kFree) Insert(key);
+  }
+
+  std::vector<PaddedName> keys_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
 // Gives out aliases. Each stem remembers the next tail number worth trying, so
 // that a thousand names sharing a prefix cost a thousand tries, not a
 // million: a name once taken is never given back.
 class AliasMaker {
  public:
-  explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
+  explicit AliasMaker(TakenNames& taken) : taken_(taken) {}
 
   std::optional<DosName> Make(std::string_view host_name) {
     const AliasParts parts = AliasPartsOf(host_name);
@@ -98,13 +146,13 @@ class AliasMaker {
                                   std::string_view ext, std::uint32_t last) {
     std::uint32_t& number = next_.try_emplace(key, 1).first->second;
     while (number <= last) {
-      std::string candidate = Compose(stem, number++, ext);
-      if (taken_.insert(candidate).second) return DosName(candidate);
+      const DosName candidate(Compose(stem, number++, ext));
+      if (taken_.Insert(PaddedOf(candidate))) return candidate;
     }
     return std::nullopt;
   }
 
-  std::unordered_set<std::string>& taken_;
+  TakenNames& taken_;
   std::unordered_map<std::string, std::uint32_t> next_;
 };
 
@@ -117,12 +165,17 @@ bool IsDosNameChar(unsigned char c) {
 }
 
 bool IsDeviceName(std::string_view base) {
-  const std::string upper = UpperText(base);
-  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CLOCK$") {
+  // text, its ASCII letters in any case, is upper.
+  const auto is = [](std::string_view text, std::string_view upper) {
+    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
+                                                     [](char a, char b) { return Upper(a) == b; });
+  };
+  if (is(base, "CON") || is(base, "PRN") || is(base, "AUX") || is(base, "NUL") ||
+      is(base, "CLOCK$")) {
     return true;
   }
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  return base.size() == 4 && (is(base.substr(0, 3), "COM") || is(base.substr(0, 3), "LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
 }
 
 std::optional<DosName> PlainDosName(std::string_view host_name) {
@@ -135,11 +188,13 @@ std::optional<DosName> PlainDosName(std::string_view host_name) {
     const std::size_t ext = host_name.size() - dot - 1;
     if (ext == 0 || ext > kExtWidth) return std::nullopt;
   }
+  DosName name;
   for (char c : host_name) {
     if (c != '.' && !IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+    name += Upper(c);
   }
   if (IsDeviceName(base)) return std::nullopt;
-  return DosName(UpperText(host_name));
+  return name;
 }
 
 PaddedName PaddedOf(std::string_view dos_name) {
@@ -149,12 +204,14 @@ PaddedName PaddedOf(std::string_view dos_name) {
     std::copy(dos_name.begin(), dos_name.end(), out.begin());
     return out;
   }
-  const std::size_t dot = dos_name.find('.');
-  const std::string_view base = dos_name.substr(0, std::min(dot, kBaseWidth));
-  std::copy(base.begin(), base.end(), out.begin());
-  if (dot != std::string_view::npos) {
-    const std::string_view ext = dos_name.substr(dot + 1, kExtWidth);
-    std::copy(ext.begin(), ext.end(), out.begin() + kBaseWidth);
+  // The base up to the first "." (at most 8 characters), then at most 3 after it.
+  std::size_t i = 0;
+  for (; i < dos_name.size() && dos_name[i] != '.'; ++i) {
+    if (i < kBaseWidth) out[i] = dos_name[i];
+  }
+  for (std::size_t at = kBaseWidth, from = i + 1; from < dos_name.size() && at < out.size();
+       ++at, ++from) {
+    out[at] = dos_name[from];
   }
   return out;
 }
@@ -168,25 +225,39 @@ std::uint32_t Fnv1a(std::string_view bytes) {
   return hash;
 }
 
-std::vector<DosName> AssignDosNames(std::span<const std::string> sorted_names) {
-  std::vector<DosName> names(sorted_names.size());
-  std::vector<bool> named(sorted_names.size(), false);
-  std::unordered_set<std::string> taken;
-  taken.reserve(sorted_names.size() * 2);
+namespace {
 
+template <typename Name>
+std::vector<DosName> AssignNames(std::span<const Name> sorted_names) {
+  std::vector<DosName> names(sorted_names.size());
+  TakenNames taken(sorted_names.size());
+  // An entry still without a name after the first round is one of these.
+  bool aliased = false;
   for (std::size_t i = 0; i < sorted_names.size(); ++i) {
     const auto plain = PlainDosName(sorted_names[i]);
-    if (plain && taken.insert(std::string(plain->view())).second) {
+    if (plain && taken.Insert(PaddedOf(*plain))) {
       names[i] = *plain;
-      named[i] = true;
+    } else {
+      aliased = true;
     }
   }
+  if (!aliased) return names;
   AliasMaker aliases(taken);
   for (std::size_t i = 0; i < sorted_names.size(); ++i) {
-    if (named[i]) continue;
+    if (!names[i].empty()) continue;
     if (auto alias = aliases.Make(sorted_names[i])) names[i] = *alias;
   }
   return names;
+}
+
+}  // namespace
+
+std::vector<DosName> AssignDosNames(std::span<const std::string> sorted_names) {
+  return AssignNames(sorted_names);
+}
+
+std::vector<DosName> AssignDosNames(std::span<const std::string_view> sorted_names) {
+  return AssignNames(sorted_names);
 }
 
 }  // namespace quento::dosview

@@ -60,6 +60,10 @@ bool TableCache::StatDirectory(const std::string& host_dir, struct stat& st) {
 }
 
 TableCache::Slot* TableCache::FindSlot(DirKey key) {
+  // The slot used last first: a search asks for its table at each step.
+  if (last_used_ < slots_.size() && slots_[last_used_].cached.key == key) {
+    return &slots_[last_used_];
+  }
   const auto it = std::find_if(slots_.begin(), slots_.end(),
                                [key](const Slot& slot) { return slot.cached.key == key; });
   return it == slots_.end() ? nullptr : &*it;
@@ -69,7 +73,7 @@ bool TableCache::Current(const Slot& slot, const struct stat& st) {
   return slot.settled && SameTime(slot.mtime, st.st_mtim) && SameTime(slot.ctime, st.st_ctim);
 }
 
-CachedTable TableCache::Use(Slot& slot) {
+const CachedTable& TableCache::Use(Slot& slot) {
   slot.last_use = ++use_clock_;
   last_used_ = static_cast<std::size_t>(&slot - slots_.data());
   return slot.cached;
@@ -158,14 +162,15 @@ std::optional<CachedTable> TableCache::GetCached(const std::string& host_dir) {
   return Use(*it);
 }
 
-std::optional<CachedTable> TableCache::Peek(DirKey key) {
-  if (Slot* slot = FindSlot(key)) return Use(*slot);
+const CachedTable* TableCache::Peek(DirKey key) {
+  if (Slot* slot = FindSlot(key)) return &Use(*slot);
   const auto known = known_paths_.find({key.device, key.inode});
-  if (known == known_paths_.end()) return std::nullopt;
+  if (known == known_paths_.end()) return nullptr;
   const std::string host_dir = known->second;
-  auto cached = Get(host_dir);
-  if (!cached || !(cached->key == key)) return std::nullopt;
-  return cached;
+  const auto cached = Get(host_dir);
+  if (!cached || !(cached->key == key)) return nullptr;
+  // Get gave the slot it used last.
+  return &slots_[last_used_].cached;
 }
 
 }  // namespace quento::dosview

@@ -54,7 +54,9 @@ class TableCache {
 
   // settle_ns: when given, the settle time for every directory (tests).
   TableCache(ViewCounters& counters, std::optional<std::int64_t> settle_ns)
-      : counters_(counters), settle_ns_(settle_ns) {}
+      : counters_(counters), settle_ns_(settle_ns) {
+    slots_.reserve(kSlots);
+  }
 
   // The table of host_dir, read again when the directory changed since the
   // cached reading (one stat); nothing when host_dir is no directory.
@@ -64,7 +66,8 @@ class TableCache {
   [[nodiscard]] std::optional<CachedTable> GetCached(const std::string& host_dir);
   // The table a search in progress walks, by identity, without a stat while
   // it is cached; one dropped from the cache meanwhile is read again.
-  [[nodiscard]] std::optional<CachedTable> Peek(DirKey key);
+  // Nullptr when there is none; valid until the next call of the cache.
+  [[nodiscard]] const CachedTable* Peek(DirKey key);
 
   // From now on a directory's table, once read, serves without a stat to
   // revalidate it while it is cached (one program run over a tree, which
@@ -93,7 +96,7 @@ class TableCache {
   [[nodiscard]] Slot* FindSlot(DirKey key);
   [[nodiscard]] static bool Current(const Slot& slot, const struct stat& st);
   CachedTable ReadInto(const std::string& host_dir, const struct stat& st);
-  CachedTable Use(Slot& slot);
+  const CachedTable& Use(Slot& slot);
 
   ViewCounters& counters_;
   std::optional<std::int64_t> settle_ns_;
