@@ -17,8 +17,8 @@ struct ReadEntry {
   unsigned char kind = DT_UNKNOWN;
 };
 
-// All names of a directory but "." and "..", sorted in byte order, each
-// with the kind the read gives; false when reading fails part way.
+// All names of a directory but "." and "..", each with the kind the read
+// gives; false when reading fails part way.
 bool ReadNames(DIR* dir, DirentTypes types, std::vector<ReadEntry>& names) {
   for (;;) {
     errno = 0;
@@ -30,10 +30,29 @@ bool ReadNames(DIR* dir, DirentTypes types, std::vector<ReadEntry>& names) {
         name, entry->d_ino,
         types == DirentTypes::Taken ? entry->d_type : static_cast<unsigned char>(DT_UNKNOWN)});
   }
-  if (errno != 0) return false;
-  std::sort(names.begin(), names.end(),
-            [](const ReadEntry& a, const ReadEntry& b) { return a.name < b.name; });
-  return true;
+  return errno == 0;
+}
+
+// The places of names in byte order: by their first 8 bytes (as one number;
+// no name holds a zero byte), then by the rest.
+struct Place {
+  std::uint64_t head;
+  std::uint32_t index;  // into the names
+};
+std::vector<Place> ByteOrder(const std::vector<ReadEntry>& names) {
+  std::vector<Place> places(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i].name;
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      head = head << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+    places[i] = Place{head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(places.begin(), places.end(), [&names](const Place& a, const Place& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return names[a.index].name < names[b.index].name;
+  });
+  return places;
 }
 
 // The entry's kind from the directory read alone; nothing where it takes a
@@ -82,12 +101,13 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
   }
   table.readable_ = true;
 
+  const std::vector<Place> by_name = ByteOrder(names);
   std::vector<DosName> dos_names;
   {
-    std::vector<std::string_view> sorted(names.size());
+    std::vector<std::string_view> sorted_names(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-      sorted[i] = names[i].name;
-    dos_names = AssignDosNames(sorted);
+      sorted_names[i] = names[by_name[i].index].name;
+    dos_names = AssignDosNames(sorted_names);
   }
   const int dir_fd = table.fd();
   // Every named entry, in host-name order; one whose info stays unknown
@@ -97,7 +117,7 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
   std::vector<std::uint32_t> to_stat;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (dos_names[i].empty()) continue;
-    ReadEntry& read = names[i];
+    ReadEntry& read = names[by_name[i].index];
     const auto kind = details == EntryDetails::Kinds
                           ? KindOnly(read.kind, read.name,
                                      static_cast<std::uint64_t>(dir_stat.st_dev), read.inode)
@@ -128,7 +148,16 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
     stat_entries(0, to_stat.size());
   }
   std::erase_if(entries, [](const TableEntry& entry) { return entry.info.attr == 0; });
-  // The entries are in host-name order now: remember it before sorting by key.
+  // The entries are in host-name order now: remember it before sorting by
+  // key (often the same order already).
+  const auto by_key = [](const TableEntry& a, const TableEntry& b) { return a.key < b.key; };
+  if (std::is_sorted(entries.begin(), entries.end(), by_key)) {
+    table.by_host_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      table.by_host_[i] = static_cast<std::uint32_t>(i);
+    if (!keep_open) table.dir_.reset();
+    return table;
+  }
   std::vector<std::uint32_t> order(table.entries_.size());
   for (std::size_t i = 0; i < order.size(); ++i)
     order[i] = static_cast<std::uint32_t>(i);

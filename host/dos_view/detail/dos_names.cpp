@@ -1,6 +1,7 @@
 #include "host/dos_view/detail/dos_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -18,58 +19,74 @@ constexpr std::size_t kExtWidth = 3;
 // The largest tail number that still fits 8 characters ("~9999999").
 constexpr std::uint32_t kLastTail = 9'999'999;
 
-// The pieces an alias is made of: "my back-up.tar.gz" gives MYBACK-UPTAR and GZ.
+// The pieces an alias is made of: "my back-up.tar.gz" gives MYBACK (of
+// MYBACK-UPTAR, the first 6 characters, all that an alias takes) and GZ.
 struct AliasParts {
-  std::string base;
-  std::string ext;
+  static constexpr std::size_t kStemWidth = 6;
+  std::array<char, kStemWidth> base{};
+  std::size_t base_size = 0;
+  std::array<char, kExtWidth> ext{};
+  std::size_t ext_size = 0;
+
+  [[nodiscard]] std::string_view Base() const { return {base.data(), base_size}; }
+  [[nodiscard]] std::string_view Ext() const { return {ext.data(), ext_size}; }
 };
 
 char AliasChar(char c) {
   return IsDosNameChar(static_cast<unsigned char>(c)) ? Upper(c) : '_';
 }
 
+// The name without its blanks and leading dots; its last dot gives the
+// extension, and the dots before it are dropped.
 AliasParts AliasPartsOf(std::string_view host_name) {
-  std::string kept;
-  kept.reserve(host_name.size());
-  for (char c : host_name) {
-    if (c != ' ') kept += c;
-  }
-  const std::size_t first = kept.find_first_not_of('.');
-  kept.erase(0, first == std::string::npos ? kept.size() : first);
-
-  const std::size_t dot = kept.rfind('.');
+  const std::size_t size = host_name.size();
+  std::size_t start = 0;
+  while (start < size && (host_name[start] == ' ' || host_name[start] == '.'))
+    ++start;
+  std::size_t dot = host_name.rfind('.');
+  if (dot == std::string_view::npos || dot < start) dot = size;
   AliasParts parts;
-  const std::string_view all(kept);
-  for (char c : all.substr(0, dot)) {
-    if (c != '.') parts.base += AliasChar(c);
+  for (std::size_t i = start; i < dot && parts.base_size < parts.base.size(); ++i) {
+    const char c = host_name[i];
+    if (c != ' ' && c != '.') parts.base[parts.base_size++] = AliasChar(c);
   }
-  if (dot != std::string::npos) {
-    for (char c : all.substr(dot + 1, kExtWidth))
-      parts.ext += AliasChar(c);
+  for (std::size_t i = dot + 1; i < size && parts.ext_size < parts.ext.size(); ++i) {
+    const char c = host_name[i];
+    if (c != ' ') parts.ext[parts.ext_size++] = AliasChar(c);
   }
   return parts;
 }
 
 // stem (cut so that the tail fits) + tail + ".ext".
-std::string Compose(std::string_view stem, std::uint32_t number, std::string_view ext) {
-  std::string tail(1, '~');
-  tail += std::to_string(number);
-  std::string name(stem.substr(0, kBaseWidth - tail.size()));
-  name += tail;
+DosName Compose(std::string_view stem, std::uint32_t number, std::string_view ext) {
+  char digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  std::array<char, kBaseWidth + 1 + kExtWidth> name{};
+  const std::size_t kept = std::min(stem.size(), kBaseWidth - 1 - count);
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < kept; ++i)
+    name[size++] = stem[i];
+  name[size++] = '~';
+  while (count > 0)
+    name[size++] = digits[--count];
   if (!ext.empty()) {
-    name += '.';
-    name += ext;
+    name[size++] = '.';
+    for (char c : ext)
+      name[size++] = c;
   }
-  return name;
+  return DosName(std::string_view(name.data(), size));
 }
 
-std::string Hex4(std::uint32_t hash) {
+// The 16-bit fold of hash in 4 hexadecimal digits.
+void PutHex4(std::uint32_t hash, char* out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const std::uint32_t folded = (hash ^ (hash >> 16)) & 0xFFFF;
-  std::string out(4, '0');
   for (int i = 0; i < 4; ++i)
-    out[static_cast<std::size_t>(i)] = kDigits[(folded >> (12 - 4 * i)) & 0xF];
-  return out;
+    out[i] = kDigits[(folded >> (12 - 4 * i)) & 0xF];
 }
 
 // The DOS names of one directory given out so far, by their padded keys
@@ -135,18 +152,28 @@ class AliasMaker {
 
   std::optional<DosName> Make(std::string_view host_name) {
     const AliasParts parts = AliasPartsOf(host_name);
-    const std::string stem = parts.base.substr(0, 6);
-    if (auto name = TakeNext("~" + stem + "." + parts.ext, stem, parts.ext, 4)) return name;
-    const std::string hashed = parts.base.substr(0, 2) + Hex4(Fnv1a(host_name));
-    return TakeNext("#" + hashed + "." + parts.ext, hashed, parts.ext, kLastTail);
+    const std::string_view stem = parts.Base();
+    const std::string_view ext = parts.Ext();
+    if (auto name = TakeNext('~', stem, ext, 4)) return name;
+    char hashed[6];
+    const std::size_t kept = std::min<std::size_t>(stem.size(), 2);
+    std::copy_n(stem.begin(), kept, hashed);
+    PutHex4(Fnv1a(host_name), hashed + kept);
+    return TakeNext('#', std::string_view(hashed, kept + 4), ext, kLastTail);
   }
 
  private:
-  std::optional<DosName> TakeNext(const std::string& key, std::string_view stem,
-                                  std::string_view ext, std::uint32_t last) {
-    std::uint32_t& number = next_.try_emplace(key, 1).first->second;
+  // The next free alias of stem and ext; kind tells the plain tails from
+  // the hashed ones in what is remembered.
+  std::optional<DosName> TakeNext(char kind, std::string_view stem, std::string_view ext,
+                                  std::uint32_t last) {
+    std::string key(1, kind);
+    key += stem;
+    key += '.';
+    key += ext;
+    std::uint32_t& number = next_.try_emplace(std::move(key), 1).first->second;
     while (number <= last) {
-      const DosName candidate(Compose(stem, number++, ext));
+      const DosName candidate = Compose(stem, number++, ext);
       if (taken_.Insert(PaddedOf(candidate))) return candidate;
     }
     return std::nullopt;
@@ -158,10 +185,25 @@ class AliasMaker {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<bool, 256> DosNameChars() {
+  std::array<bool, 256> allowed{};
+  for (int c = 0; c < 256; ++c) {
+    allowed[static_cast<std::size_t>(c)] =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  }
+  for (char c : std::string_view("!#$%&'()-@^_{}~`"))
+    allowed[static_cast<unsigned char>(c)] = true;
+  return allowed;
+}
+
+constexpr std::array<bool, 256> kDosNameChars = DosNameChars();
+
+}  // namespace
+
 bool IsDosNameChar(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  static constexpr std::string_view kMarks = "!#$%&'()-@^_{}~`";
-  return c != 0 && kMarks.find(static_cast<char>(c)) != std::string_view::npos;
+  return kDosNameChars[c];
 }
 
 bool IsDeviceName(std::string_view base) {
@@ -188,13 +230,14 @@ std::optional<DosName> PlainDosName(std::string_view host_name) {
     const std::size_t ext = host_name.size() - dot - 1;
     if (ext == 0 || ext > kExtWidth) return std::nullopt;
   }
-  DosName name;
-  for (char c : host_name) {
-    if (c != '.' && !IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-    name += Upper(c);
+  char upper[kBaseWidth + 1 + kExtWidth];
+  for (std::size_t i = 0; i < host_name.size(); ++i) {
+    const char c = host_name[i];
+    if (c != '.' && !kDosNameChars[static_cast<unsigned char>(c)]) return std::nullopt;
+    upper[i] = Upper(c);
   }
   if (IsDeviceName(base)) return std::nullopt;
-  return name;
+  return DosName(std::string_view(upper, host_name.size()));
 }
 
 PaddedName PaddedOf(std::string_view dos_name) {

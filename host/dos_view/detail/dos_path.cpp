@@ -59,18 +59,20 @@ std::optional<DosName> ComponentName(std::string_view component) {
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
   if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
-  DosName name;
+  char name[DosName::capacity];
+  std::size_t size = 0;
   for (char c : base) {
     if (!IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-    name += Upper(c);
+    name[size++] = Upper(c);
   }
-  if (ext.empty()) return name;
-  name += '.';
-  for (char c : ext.substr(0, 3)) {
-    if (!IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-    name += Upper(c);
+  if (!ext.empty()) {
+    name[size++] = '.';
+    for (char c : ext.substr(0, 3)) {
+      if (!IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+      name[size++] = Upper(c);
+    }
   }
-  return name;
+  return DosName(std::string_view(name, size));
 }
 
 }  // namespace quento::dosview

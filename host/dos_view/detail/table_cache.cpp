@@ -150,8 +150,12 @@ std::optional<CachedTable> TableCache::GetCached(const std::string& host_dir) {
   // The slot used last first: a run asks for one directory many times over.
   auto it = slots_.begin() + static_cast<std::ptrdiff_t>(last_used_);
   if (last_used_ >= slots_.size() || it->host_dir != host_dir) {
-    it = std::find_if(slots_.begin(), slots_.end(),
-                      [&host_dir](const Slot& slot) { return slot.host_dir == host_dir; });
+    // Paths of one tree differ mostly in their last characters.
+    it = std::find_if(slots_.begin(), slots_.end(), [&host_dir](const Slot& slot) {
+      return slot.host_dir.size() == host_dir.size() &&
+             (host_dir.empty() || slot.host_dir.back() == host_dir.back()) &&
+             slot.host_dir == host_dir;
+    });
   }
   if (it == slots_.end()) return std::nullopt;
   if (once_) return Use(*it);
