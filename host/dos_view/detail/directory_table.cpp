@@ -103,11 +103,12 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
 
   const std::vector<Place> by_name = ByteOrder(names);
   std::vector<DosName> dos_names;
+  std::vector<PaddedName> keys;
   {
     std::vector<std::string_view> sorted_names(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
       sorted_names[i] = names[by_name[i].index].name;
-    dos_names = AssignDosNames(sorted_names);
+    dos_names = AssignDosNames(sorted_names, &keys);
   }
   const int dir_fd = table.fd();
   // Every named entry, in host-name order; one whose info stays unknown
@@ -123,8 +124,8 @@ DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct st
                                      static_cast<std::uint64_t>(dir_stat.st_dev), read.inode)
                           : std::nullopt;
     if (!kind) to_stat.push_back(static_cast<std::uint32_t>(entries.size()));
-    entries.push_back(TableEntry{PaddedOf(dos_names[i]), dos_names[i], kind.value_or(EntryInfo{}),
-                                 std::move(read.name)});
+    entries.push_back(
+        TableEntry{keys[i], dos_names[i], kind.value_or(EntryInfo{}), std::move(read.name)});
   }
   // Stats the entries to_stat[from, to).
   const auto stat_entries = [&](std::size_t from, std::size_t to) {

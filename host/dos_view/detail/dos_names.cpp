@@ -97,10 +97,32 @@ class TakenNames {
   explicit TakenNames(std::size_t expected) { Resize(expected * 2); }
 
   // False when the name was taken already.
-  bool Insert(const PaddedName& key) {
+  bool Insert(const PaddedName& name) {
     if (count_ * 2 >= keys_.size()) Grow();
-    for (std::size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
-      if (keys_[at] == kFree) {
+    return Add(Pack(name));
+  }
+
+ private:
+  // A padded key as two numbers; no name pads to all zero bytes, the mark
+  // of a free place.
+  struct Packed {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    [[nodiscard]] bool free() const { return head == 0 && tail == 0; }
+    friend bool operator==(const Packed&, const Packed&) = default;
+  };
+
+  static Packed Pack(const PaddedName& name) {
+    Packed key;
+    std::memcpy(&key.head, name.data(), 8);
+    std::memcpy(&key.tail, name.data() + 8, name.size() - 8);
+    return key;
+  }
+
+  bool Add(const Packed& key) {
+    const std::uint64_t h = (key.head ^ (key.tail * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
+    for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;; at = (at + 1) & mask_) {
+      if (keys_[at].free()) {
         keys_[at] = key;
         ++count_;
         return true;
@@ -109,36 +131,23 @@ class TakenNames {
     }
   }
 
- private:
-  // No name pads to all zero bytes.
-  static constexpr PaddedName kFree{};
-
-  static std::size_t Hash(const PaddedName& key) {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, key.data(), 8);
-    std::memcpy(&tail, key.data() + 8, key.size() - 8);
-    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-
   void Resize(std::size_t least) {
     std::size_t size = 16;
     while (size < least)
       size *= 2;
-    keys_.assign(size, kFree);
+    keys_.assign(size, Packed{});
     mask_ = size - 1;
     count_ = 0;
   }
 
   void Grow() {
-    std::vector<PaddedName> old = std::move(keys_);
+    std::vector<Packed> old = std::move(keys_);
     Resize(old.size() * 2);
-    for (const PaddedName& key : old)
-      if (key != kFree) Insert(key);
+    for (const Packed& key : old)
+      if (!key.free()) Add(key);
   }
 
-  std::vector<PaddedName> keys_;
+  std::vector<Packed> keys_;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };
@@ -207,6 +216,8 @@ bool IsDosNameChar(unsigned char c) {
 }
 
 bool IsDeviceName(std::string_view base) {
+  // CON, PRN, AUX, NUL; COM1-COM9, LPT1-LPT9; CLOCK$.
+  if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
   // text, its ASCII letters in any case, is upper.
   const auto is = [](std::string_view text, std::string_view upper) {
     return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
@@ -220,24 +231,41 @@ bool IsDeviceName(std::string_view base) {
          base[3] >= '1' && base[3] <= '9';
 }
 
-std::optional<DosName> PlainDosName(std::string_view host_name) {
-  if (host_name.empty() || host_name.size() > kBaseWidth + 1 + kExtWidth) return std::nullopt;
-  const std::size_t dot = host_name.find('.');
-  if (dot != host_name.rfind('.')) return std::nullopt;
-  const std::string_view base = host_name.substr(0, dot);
-  if (base.empty() || base.size() > kBaseWidth) return std::nullopt;
-  if (dot != std::string_view::npos) {
-    const std::size_t ext = host_name.size() - dot - 1;
-    if (ext == 0 || ext > kExtWidth) return std::nullopt;
-  }
+namespace {
+
+// PlainDosName, and with key its padded key, in one pass.
+std::optional<DosName> PlainName(std::string_view host_name, PaddedName* key) {
+  const std::size_t size = host_name.size();
+  if (size == 0 || size > kBaseWidth + 1 + kExtWidth) return std::nullopt;
   char upper[kBaseWidth + 1 + kExtWidth];
-  for (std::size_t i = 0; i < host_name.size(); ++i) {
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = 0; i < size; ++i) {
     const char c = host_name[i];
-    if (c != '.' && !kDosNameChars[static_cast<unsigned char>(c)]) return std::nullopt;
+    if (c == '.') {
+      if (dot != std::string_view::npos) return std::nullopt;  // a second "."
+      dot = i;
+    } else if (!kDosNameChars[static_cast<unsigned char>(c)]) {
+      return std::nullopt;
+    }
     upper[i] = Upper(c);
   }
-  if (IsDeviceName(base)) return std::nullopt;
-  return DosName(std::string_view(upper, host_name.size()));
+  const std::size_t base = dot == std::string_view::npos ? size : dot;
+  if (base == 0 || base > kBaseWidth) return std::nullopt;
+  const std::size_t ext = dot == std::string_view::npos ? 0 : size - dot - 1;
+  if (dot != std::string_view::npos && (ext == 0 || ext > kExtWidth)) return std::nullopt;
+  if (IsDeviceName(host_name.substr(0, base))) return std::nullopt;
+  if (key != nullptr) {
+    key->fill(' ');
+    std::copy_n(upper, base, key->begin());
+    std::copy_n(upper + base + 1, ext, key->begin() + kBaseWidth);
+  }
+  return DosName(std::string_view(upper, size));
+}
+
+}  // namespace
+
+std::optional<DosName> PlainDosName(std::string_view host_name) {
+  return PlainName(host_name, nullptr);
 }
 
 PaddedName PaddedOf(std::string_view dos_name) {
@@ -271,15 +299,19 @@ std::uint32_t Fnv1a(std::string_view bytes) {
 namespace {
 
 template <typename Name>
-std::vector<DosName> AssignNames(std::span<const Name> sorted_names) {
+std::vector<DosName> AssignNames(std::span<const Name> sorted_names,
+                                 std::vector<PaddedName>* keys) {
   std::vector<DosName> names(sorted_names.size());
+  if (keys != nullptr) keys->assign(sorted_names.size(), PaddedName{});
   TakenNames taken(sorted_names.size());
   // An entry still without a name after the first round is one of these.
   bool aliased = false;
   for (std::size_t i = 0; i < sorted_names.size(); ++i) {
-    const auto plain = PlainDosName(sorted_names[i]);
-    if (plain && taken.Insert(PaddedOf(*plain))) {
+    PaddedName key;
+    const auto plain = PlainName(sorted_names[i], &key);
+    if (plain && taken.Insert(key)) {
       names[i] = *plain;
+      if (keys != nullptr) (*keys)[i] = key;
     } else {
       aliased = true;
     }
@@ -288,7 +320,10 @@ std::vector<DosName> AssignNames(std::span<const Name> sorted_names) {
   AliasMaker aliases(taken);
   for (std::size_t i = 0; i < sorted_names.size(); ++i) {
     if (!names[i].empty()) continue;
-    if (auto alias = aliases.Make(sorted_names[i])) names[i] = *alias;
+    if (auto alias = aliases.Make(sorted_names[i])) {
+      names[i] = *alias;
+      if (keys != nullptr) (*keys)[i] = PaddedOf(*alias);
+    }
   }
   return names;
 }
@@ -296,11 +331,12 @@ std::vector<DosName> AssignNames(std::span<const Name> sorted_names) {
 }  // namespace
 
 std::vector<DosName> AssignDosNames(std::span<const std::string> sorted_names) {
-  return AssignNames(sorted_names);
+  return AssignNames(sorted_names, nullptr);
 }
 
-std::vector<DosName> AssignDosNames(std::span<const std::string_view> sorted_names) {
-  return AssignNames(sorted_names);
+std::vector<DosName> AssignDosNames(std::span<const std::string_view> sorted_names,
+                                    std::vector<PaddedName>* keys) {
+  return AssignNames(sorted_names, keys);
 }
 
 }  // namespace quento::dosview

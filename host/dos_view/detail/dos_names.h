@@ -49,6 +49,8 @@ using PaddedName = std::array<char, 11>;
 // result[i] belongs to sorted_names[i]; an empty name marks an entry that got
 // none (only possible past ten million entries).
 [[nodiscard]] std::vector<DosName> AssignDosNames(std::span<const std::string> sorted_names);
-[[nodiscard]] std::vector<DosName> AssignDosNames(std::span<const std::string_view> sorted_names);
+// The same; with keys, (*keys)[i] is the padded key of result[i].
+[[nodiscard]] std::vector<DosName> AssignDosNames(std::span<const std::string_view> sorted_names,
+                                                  std::vector<PaddedName>* keys = nullptr);
 
 }  // namespace quento::dosview

@@ -46,10 +46,11 @@ DosPathParts ParseDosPath(std::string_view path) {
 }
 
 DirectoryAndName SplitLastComponent(std::string_view path) {
-  std::size_t cut = HasDrive(path) ? 2 : 0;
-  for (std::size_t i = cut; i < path.size(); ++i) {
-    if (IsSeparator(path[i])) cut = i + 1;
-  }
+  // After the last separator that follows the drive.
+  const std::size_t start = HasDrive(path) ? 2 : 0;
+  std::size_t cut = path.size();
+  while (cut > start && !IsSeparator(path[cut - 1]))
+    --cut;
   return {path.substr(0, cut), path.substr(cut)};
 }
 

@@ -37,13 +37,6 @@ PaddedName PaddedPattern(std::string_view pattern) {
   return out;
 }
 
-bool PatternMatches(const PaddedName& pattern, const PaddedName& name) {
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-  }
-  return true;
-}
-
 bool AttrMatches(std::uint8_t found, std::uint8_t mask) {
   constexpr std::uint8_t kExclusive = AttrHidden | AttrSystem | AttrDirectory;
   return (found & kExclusive & ~mask) == 0;

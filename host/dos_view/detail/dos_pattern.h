@@ -19,7 +19,12 @@ namespace quento::dosview {
 // Upper-cases ASCII letters; other bytes stay as they are.
 [[nodiscard]] PaddedName PaddedPattern(std::string_view pattern);
 
-[[nodiscard]] bool PatternMatches(const PaddedName& pattern, const PaddedName& name);
+[[nodiscard]] inline bool PatternMatches(const PaddedName& pattern, const PaddedName& name) {
+  bool matches = true;
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    matches &= pattern[i] == '?' || pattern[i] == name[i];
+  return matches;
+}
 
 // An entry that carries hidden, system or directory bits is found only when
 // the mask has all of them; read-only and archive bits never exclude.
