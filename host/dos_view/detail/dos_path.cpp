@@ -27,6 +27,7 @@ DosPathParts ParseDosPath(std::string_view path) {
     path.remove_prefix(2);
   }
   parts.absolute = !path.empty() && IsSeparator(path.front());
+  parts.components.reserve(8);
   while (!path.empty()) {
     std::size_t end = 0;
     while (end < path.size() && !IsSeparator(path[end]))
