@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 namespace quento::dosview {
@@ -17,20 +18,28 @@ struct ReadEntry {
   unsigned char kind = DT_UNKNOWN;
 };
 
-// All names of a directory but "." and "..", each with the kind the read
-// gives; false when reading fails part way.
-bool ReadNames(DIR* dir, DirentTypes types, std::vector<ReadEntry>& names) {
+// What one read of a directory takes in (as much as readdir reads at once).
+constexpr std::size_t kReadBytes = 32768;
+
+// All names of the open directory but "." and "..", each with the kind the
+// read gives; false (and errno) when reading fails part way. A directory
+// removed meanwhile reads as one that ends there, as readdir has it.
+bool ReadNames(int fd, DirentTypes types, std::vector<ReadEntry>& names) {
+  const std::unique_ptr<char[]> buffer(new char[kReadBytes]);
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    names.push_back(ReadEntry{
-        name, entry->d_ino,
-        types == DirentTypes::Taken ? entry->d_type : static_cast<unsigned char>(DT_UNKNOWN)});
+    const ssize_t got = ::getdents64(fd, buffer.get(), kReadBytes);
+    if (got < 0 && errno == ENOENT) return true;
+    if (got <= 0) return got == 0;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      names.push_back(ReadEntry{
+          name, entry->d_ino,
+          types == DirentTypes::Taken ? entry->d_type : static_cast<unsigned char>(DT_UNKNOWN)});
+    }
   }
-  return errno == 0;
 }
 
 // The places of names in byte order: by their first 8 bytes (as one number;
@@ -79,15 +88,20 @@ std::optional<EntryInfo> KindOnly(unsigned char type, std::string_view name, std
 
 }  // namespace
 
+int DirectoryTable::OpenDirectory(const std::string& host_dir) {
+  return ::open(host_dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+}
+
 DirectoryTable DirectoryTable::Read(const std::string& host_dir, const struct stat& dir_stat,
                                     EntryDetails details, DirentTypes types,
-                                    OrderedPool<bool>* pool, unsigned shares, bool keep_open) {
+                                    OrderedPool<bool>* pool, unsigned shares, bool keep_open,
+                                    int opened) {
   DirectoryTable table;
   table.is_root_ = host_dir == "/";
   table.own_time_ = DosTimeOf(dir_stat.st_mtime);
 
-  DIR* dir = ::opendir(host_dir.c_str());
-  if (dir == nullptr) {
+  const int dir = opened >= 0 ? opened : OpenDirectory(host_dir);
+  if (dir < 0) {
     table.error_ = errno;
     return table;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The DOS listing of one host directory: every entry under its DOS name, in
-// the order of a search (the blank-padded 8+3 order), read once with readdir
+// the order of a search (the blank-padded 8+3 order), read once (getdents64)
 // and one stat per entry. Searches, path lookups and opens all go through the
 // same table, so they never disagree about a name.
 //
@@ -9,8 +9,8 @@
 // names, since names depend on the set of host names only, but they are left
 // out of the table: they are neither found nor looked up.
 
-#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -52,24 +52,29 @@ class DirectoryTable {
   // Cost: O(n log n) for n entries; nothing in the directory is opened.
   // With a pool, the entries that need a stat are stat'ed on its threads,
   // a share each (a directory behind a link, where each stat is a round trip).
+  // opened: host_dir open already (as OpenDirectory opens it, dir_stat its
+  // fstat), which the table then owns; -1 to open it here.
   [[nodiscard]] static DirectoryTable Read(const std::string& host_dir, const struct stat& dir_stat,
                                            EntryDetails details = EntryDetails::Stat,
                                            DirentTypes types = DirentTypes::Taken,
                                            OrderedPool<bool>* pool = nullptr, unsigned shares = 1,
-                                           bool keep_open = false);
+                                           bool keep_open = false, int opened = -1);
+
+  // Opens a directory for reading (as opendir does): its descriptor, or -1
+  // with errno.
+  [[nodiscard]] static int OpenDirectory(const std::string& host_dir);
 
   // The open directory, for opening its entries relative to it (openat).
   class Handle {
    public:
-    explicit Handle(DIR* dir) : dir_(dir) {}
+    explicit Handle(int fd) : fd_(fd) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle() { ::closedir(dir_); }
-    [[nodiscard]] int fd() const { return ::dirfd(dir_); }
-    [[nodiscard]] DIR* dir() const { return dir_; }
+    ~Handle() { ::close(fd_); }
+    [[nodiscard]] int fd() const { return fd_; }
 
    private:
-    DIR* dir_;
+    int fd_;
   };
   // Kept when the table was read with keep_open, until Release(); each
   // holder keeps it open. Only the thread that reads the tables calls these.

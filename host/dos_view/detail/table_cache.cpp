@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +80,7 @@ const CachedTable& TableCache::Use(Slot& slot) {
   return slot.cached;
 }
 
-CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat& st) {
+CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat& st, int opened) {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   OrderedPool<bool>* pool = nullptr;
@@ -94,7 +95,7 @@ CachedTable TableCache::ReadInto(const std::string& host_dir, const struct stat&
   }
   auto table = std::make_shared<const DirectoryTable>(
       DirectoryTable::Read(host_dir, st, once_ ? EntryDetails::Kinds : EntryDetails::Stat,
-                           DirentTypes::Taken, pool, kStatShares, keep_open_));
+                           DirentTypes::Taken, pool, kStatShares, keep_open_, opened));
   ++counters_.tables_read;
 
   Slot* slot = FindSlot(KeyOf(st));
@@ -135,6 +136,22 @@ bool TableCache::OverALink(const std::string& host_dir, std::uint64_t device, in
 std::optional<CachedTable> TableCache::Get(const std::string& host_dir) {
   if (once_) {
     if (auto cached = GetCached(host_dir)) return cached;
+    // Opened first, a directory is stat'ed by its descriptor and read from
+    // it; one that cannot be opened is stat'ed by its path below.
+    if (const int fd = DirectoryTable::OpenDirectory(host_dir); fd >= 0) {
+      struct stat st {};
+      ++counters_.stats;
+      if (::fstat(fd, &st) == 0) {
+        Slot* slot = FindSlot(KeyOf(st));
+        if (slot != nullptr && Current(*slot, st)) {
+          ::close(fd);
+          slot->host_dir = host_dir;
+          return Use(*slot);
+        }
+        return ReadInto(host_dir, st, fd);
+      }
+      ::close(fd);
+    }
   }
   struct stat st {};
   if (!StatDirectory(host_dir, st)) return std::nullopt;

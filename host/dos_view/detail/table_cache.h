@@ -95,7 +95,8 @@ class TableCache {
   [[nodiscard]] bool StatDirectory(const std::string& host_dir, struct stat& st);
   [[nodiscard]] Slot* FindSlot(DirKey key);
   [[nodiscard]] static bool Current(const Slot& slot, const struct stat& st);
-  CachedTable ReadInto(const std::string& host_dir, const struct stat& st);
+  // opened: see DirectoryTable::Read.
+  CachedTable ReadInto(const std::string& host_dir, const struct stat& st, int opened = -1);
   const CachedTable& Use(Slot& slot);
 
   ViewCounters& counters_;
