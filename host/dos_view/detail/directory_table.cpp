@@ -4,7 +4,9 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -25,7 +27,8 @@ constexpr std::size_t kReadBytes = 32768;
 // read gives; false (and errno) when reading fails part way. A directory
 // removed meanwhile reads as one that ends there, as readdir has it.
 bool ReadNames(int fd, DirentTypes types, std::vector<ReadEntry>& names) {
-  const std::unique_ptr<char[]> buffer(new char[kReadBytes]);
+  // One buffer for every read on this thread.
+  thread_local const std::unique_ptr<char[]> buffer(new char[kReadBytes]);
   for (;;) {
     const ssize_t got = ::getdents64(fd, buffer.get(), kReadBytes);
     if (got < 0 && errno == ENOENT) return true;
@@ -53,8 +56,8 @@ std::vector<Place> ByteOrder(const std::vector<ReadEntry>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i].name;
     std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      head = head << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+    std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), sizeof head));
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
     places[i] = Place{head, static_cast<std::uint32_t>(i)};
   }
   std::sort(places.begin(), places.end(), [&names](const Place& a, const Place& b) {
