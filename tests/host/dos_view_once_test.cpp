@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/dos_view/detail/directory_table.h"
+#include "host/dos_view/detail/dos_names.h"
 #include "host/dos_view/dos_view.h"
 #include "tests/fakes/temp_tree.h"
 #include "tests/fakes/tree_dos_path.h"
@@ -91,6 +93,42 @@ TEST_F(OnceTree, AViewThatReadsEachDirectoryOnceFindsWhatAnyViewFinds) {
   // One that is no regular file does not.
   ASSERT_TRUE(once.FindFirst(DosPathOfTree(tree) + "D\\SUB.ZIP", AttrDirectory, record));
   EXPECT_EQ(once.OpenerOf(DosPathOfTree(tree) + "D\\SUB.ZIP", record)(), nullptr);
+}
+
+// A directory that takes many reads (3000 names of some 60 bytes), its
+// names sharing their first 8 bytes and more, or all but their last: every
+// entry is there once, named as the set of names in byte order is named,
+// whichever order the host lists them in.
+TEST(OnceTable, ADirectoryOfManyReadsIsReadWholeAndNamedInByteOrder) {
+  TempTree tree;
+  tree.Dir("d");
+  std::vector<std::string> hosts = {
+      "abcdefgh",    "abcdefg",   "abcdefgh.zip", "ABCDEFGH.ZIP",
+      "abcdefgh.zi", "abcdefgh0", "abcdefgi",     "\xC3\xA9t\xC3\xA9.zip"};
+  for (int i = 0; i < 3000; ++i) {
+    hosts.push_back("abcdefgh" + std::string(40, i % 2 == 0 ? 'x' : 'X') +
+                    std::to_string(i * 7919 % 3001) + (i % 3 == 0 ? ".zip" : ".ZIP"));
+  }
+  for (const std::string& host : hosts)
+    tree.File("d/" + host);
+  std::sort(hosts.begin(), hosts.end());
+  const std::vector<DosName> expected = dosview::AssignDosNames(hosts);
+  struct stat st {};
+  ASSERT_EQ(::stat(tree.Path("d").c_str(), &st), 0);
+  for (const EntryDetails details : {EntryDetails::Stat, EntryDetails::Kinds}) {
+    const DirectoryTable table = DirectoryTable::Read(tree.Path("d"), st, details);
+    ASSERT_TRUE(table.readable());
+    const auto entries = table.entries();
+    ASSERT_EQ(entries.size(), hosts.size());
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+      const dosview::TableEntry* entry = table.FindHost(hosts[i]);
+      ASSERT_NE(entry, nullptr) << hosts[i];
+      EXPECT_EQ(entry->dos_name, expected[i]) << hosts[i];
+      EXPECT_EQ(entry->key, dosview::PaddedOf(expected[i].view())) << hosts[i];
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i)
+      EXPECT_LT(entries[i - 1].key, entries[i].key) << i;
+  }
 }
 
 }  // namespace
