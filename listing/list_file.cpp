@@ -12,10 +12,8 @@ namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
 constexpr std::uint64_t kMarkWindow = 128;
-// A line and its CR LF.
-constexpr std::size_t kLineRoom = MaxListLine + 2;
 // EachLine holds one line, and the line end a file may need before it.
-constexpr std::size_t kEachLineBuffer = 2 * kLineRoom;
+constexpr std::size_t kEachLineBuffer = 2 * ListFile::kLineRoom;
 
 // 1234567 as "1,234,567".
 std::string GroupedNumber(std::uint64_t value) {
@@ -74,13 +72,13 @@ bool ListFile::WriteListLine(std::string_view text) {
       .has_value();
 }
 
-// Where the next line is built: behind the lines held back, in an open file.
-// Nothing when the file cannot be opened or the lines before cannot be written.
-char* ListFile::LineRoom() {
+// The next line's room where LineRoom cannot give it at once: the file
+// opened (again), or the lines held back written first. Nothing when the
+// file cannot be opened or the lines before cannot be written.
+char* ListFile::OpenLineRoom() {
   if (std::exchange(failure_unreported_, false)) return nullptr;
   const std::string_view name = FileName();
-  // The name is compared only when one was typed: QUENTO.LST is the usual case.
-  const bool same = ListName.empty() ? open_default_ : !open_default_ && open_name_ == name;
+  const bool same = OpenByName();
   if (std::exchange(kept_, false) && file_ && same && !file_->StillAsLeft()) Drop();
   if (!file_ || !same) {
     if (file_ && !WriteHeldBack()) return nullptr;
@@ -89,15 +87,6 @@ char* ListFile::LineRoom() {
   }
   if (capacity_ - held_.load() < kLineRoom && !WriteHeldBack()) return nullptr;
   return buffer_.get() + held_.load();
-}
-
-std::optional<std::string_view> ListFile::EndLine(char* line, std::size_t length) {
-  line[length] = '\r';
-  line[length + 1] = '\n';
-  // The line is whole before it counts: a signal handler writes only what counts.
-  held_.store(held_.load() + length + 2);
-  if (writes_ == ListWrites::EachLine && !WriteHeldBack()) return std::nullopt;
-  return std::string_view(line, length);
 }
 
 bool ListFile::Flush() {

@@ -66,6 +66,8 @@ struct ListFailure {
 class ListFile {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  // A line and its CR LF.
+  static constexpr std::size_t kLineRoom = MaxListLine + 2;
 
   explicit ListFile(DosFileSystem& files, ListWrites writes = ListWrites::EachLine);
   ListFile(const ListFile&) = delete;
@@ -144,8 +146,30 @@ class ListFile {
   void LetGoFromSignal() noexcept;
 
  private:
-  [[nodiscard]] char* LineRoom();
-  [[nodiscard]] std::optional<std::string_view> EndLine(char* line, std::size_t length);
+  // Where the next line is built: behind the lines held back, in an open
+  // file. The usual case (the file open under its name, room behind the
+  // lines held back) is decided here, the rest by OpenLineRoom.
+  [[nodiscard]] char* LineRoom() {
+    const std::size_t held = held_.load();
+    if (file_ && !failure_unreported_ && !kept_ && capacity_ - held >= kLineRoom && OpenByName()) {
+      return buffer_.get() + held;
+    }
+    return OpenLineRoom();
+  }
+  // Whether the file open is the one the name says.
+  [[nodiscard]] bool OpenByName() const {
+    return ListName.empty() ? open_default_ : !open_default_ && open_name_ == ListName.view();
+  }
+  [[nodiscard]] char* OpenLineRoom();
+  // The line built at `line` is held back, or with EachLine written at once.
+  [[nodiscard]] std::optional<std::string_view> EndLine(char* line, std::size_t length) {
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    // The line is whole before it counts: a signal handler writes only what counts.
+    held_.store(held_.load() + length + 2);
+    if (writes_ == ListWrites::EachLine && !WriteHeldBack()) return std::nullopt;
+    return std::string_view(line, length);
+  }
   [[nodiscard]] bool WriteHeldBack();
   [[nodiscard]] bool Open(std::string_view name);
   void Fail(bool archive = false);
