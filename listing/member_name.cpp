@@ -236,19 +236,9 @@ bool AllInCodePage437(std::string_view utf8) {
   return true;
 }
 
-}  // namespace
-
-StoredName NameFromUtf8(std::string_view utf8) {
-  return StoredName(Utf8ToCp437(utf8));
-}
-
-NameColumn CleanMemberName(std::string_view stored_name) {
-  return ColumnOfName(stored_name);
-}
-
-NameColumn MemberNameColumn(std::string_view stored_name, bool utf8,
-                            std::optional<std::string_view> unicode) {
-  if (!utf8 && !unicode) return ColumnOfName(stored_name);
+// The column of a name flagged UTF-8 or given in UTF-8 as well.
+NameColumn UnicodeNameColumn(std::string_view stored_name, bool utf8,
+                             std::optional<std::string_view> unicode) {
   std::string_view part = stored_name.substr(LastPartStart(stored_name));
   if (unicode) {
     const std::string_view unicode_part = unicode->substr(LastPartStart(*unicode));
@@ -261,7 +251,24 @@ NameColumn MemberNameColumn(std::string_view stored_name, bool utf8,
   return ColumnOfName(Utf8ToCp437(part));
 }
 
-CountedText<9> MethodText(std::uint16_t method) {
+}  // namespace
+
+StoredName NameFromUtf8(std::string_view utf8) {
+  return StoredName(Utf8ToCp437(utf8));
+}
+
+NameColumn CleanMemberName(std::string_view stored_name) {
+  return ColumnOfName(stored_name);
+}
+
+// Once for every member of every archive: the plain name's column is built into it.
+[[gnu::flatten]] NameColumn MemberNameColumn(std::string_view stored_name, bool utf8,
+                                             std::optional<std::string_view> unicode) {
+  if (!utf8 && !unicode) return ColumnOfName(stored_name);
+  return UnicodeNameColumn(stored_name, utf8, unicode);
+}
+
+const CountedText<9>& MethodText(std::uint16_t method) {
   return method < kMethodTexts.size() ? kMethodTexts[method] : kUnknownMethod;
 }
 
