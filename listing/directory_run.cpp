@@ -40,8 +40,9 @@ RunResult DirectoryRun::ListDirectory(std::string_view directory) {
   }
   if (!WriteBanner()) return Fail();
   display_.ShowFound(count_);
-  // The run's last lines reach the file before its lock goes.
-  if (!ListArchives(directory, pattern) || !list_.Flush()) return Fail();
+  // The run's last lines reach the file before its lock goes, or stay held
+  // back in a file kept open for the next run.
+  if (!ListArchives(directory, pattern) || !list_.EndRun()) return Fail();
   list_.Close();
   display_.ShowCompleted(number_, directory, written);
   return RunResult::Listed;
@@ -174,6 +175,12 @@ bool DirectoryRun::WriteListed(std::string_view directory, const DosSearchRecord
   if (!out.WriteTo(list_, relay_)) return false;
   if (tests_) tests_->Take(std::string(directory) + std::string(record.name.view()), out.tested);
   return true;
+}
+
+bool DirectoryRun::Finish() {
+  if (list_.Flush()) return true;
+  (void)Fail();
+  return false;
 }
 
 RunResult DirectoryRun::Fail() {

@@ -64,6 +64,10 @@ class DirectoryRun {
 
   // One directory run; directory ends in '\'.
   RunResult ListDirectory(std::string_view directory);
+  // After the last run on a list file kept open between runs: its lines
+  // still held back are written; false, said as a failed write, when they
+  // cannot be.
+  [[nodiscard]] bool Finish();
 
   // Archives found by the counting pass (n) and listed by the listing pass (k).
   [[nodiscard]] std::uint32_t ArchiveCount() const { return count_; }

@@ -12,10 +12,10 @@ namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
 constexpr std::uint64_t kMarkWindow = 128;
-// A line and its CR LF.
-constexpr std::size_t kLineRoom = MaxListLine + 2;
+// Room for the line end a file may lack, beyond what the buffer holds.
+constexpr std::size_t kLineEndRoom = 2;
 // EachLine holds one line, and the line end a file may need before it.
-constexpr std::size_t kEachLineBuffer = 2 * kLineRoom;
+constexpr std::size_t kEachLineBuffer = 2 * ListFile::kLineRoom;
 
 // 1234567 as "1,234,567".
 std::string GroupedNumber(std::uint64_t value) {
@@ -55,9 +55,10 @@ ListFile::ListFile(DosFileSystem& files, ListWrites writes)
     : files_(files),
       writes_(writes),
       capacity_(writes == ListWrites::Buffered ? kBufferSize : kEachLineBuffer),
-      buffer_(new char[capacity_]) {}
+      buffer_(new char[capacity_ + kLineEndRoom]) {}
 
 ListFile::~ListFile() {
+  (void)Flush();
   Close();
 }
 
@@ -74,14 +75,14 @@ bool ListFile::WriteListLine(std::string_view text) {
       .has_value();
 }
 
-// Where the next line is built: behind the lines held back, in an open file.
-// Nothing when the file cannot be opened or the lines before cannot be written.
-char* ListFile::LineRoom() {
+// The next line's room where LineRoom cannot give it at once: the file
+// opened (again), or the lines held back written first. Nothing when the
+// file cannot be opened or the lines before cannot be written.
+char* ListFile::OpenLineRoom() {
   if (std::exchange(failure_unreported_, false)) return nullptr;
   const std::string_view name = FileName();
-  // The name is compared only when one was typed: QUENTO.LST is the usual case.
-  const bool same = ListName.empty() ? open_default_ : !open_default_ && open_name_ == name;
-  if (std::exchange(kept_, false) && file_ && same && !file_->StillAsLeft()) Drop();
+  const bool same = OpenByName();
+  if (!GoOnInKept()) return nullptr;
   if (!file_ || !same) {
     if (file_ && !WriteHeldBack()) return nullptr;
     Drop();
@@ -91,19 +92,35 @@ char* ListFile::LineRoom() {
   return buffer_.get() + held_.load();
 }
 
-std::optional<std::string_view> ListFile::EndLine(char* line, std::size_t length) {
-  line[length] = '\r';
-  line[length + 1] = '\n';
-  // The line is whole before it counts: a signal handler writes only what counts.
-  held_.store(held_.load() + length + 2);
-  if (writes_ == ListWrites::EachLine && !WriteHeldBack()) return std::nullopt;
-  return std::string_view(line, length);
-}
-
 bool ListFile::Flush() {
-  if (!failure_unreported_ && WriteHeldBack()) return true;
+  if (!failure_unreported_ && GoOnInKept() && WriteHeldBack()) return true;
   failure_unreported_ = true;
   return false;
+}
+
+// A file kept open since the last run, which another program changed or
+// replaced meanwhile, first gets the lines held back for it (they end
+// blocks begun in it), behind its end checked as at an opening: the mark
+// cut, the line end it lacks. Then it is let go, to be opened and checked
+// anew under its name. False, with the lines lost, when they cannot be
+// written.
+bool ListFile::GoOnInKept() {
+  if (!std::exchange(kept_, false) || !file_ || file_->StillAsLeft()) return true;
+  if (held_.load() > 0) {
+    if (IsArchive()) {
+      Fail(true);
+      return false;
+    }
+    const auto line_end = PrepareEnd(true);
+    if (!line_end) {
+      Fail();
+      return false;
+    }
+    HoldInFront(*line_end);
+    if (!WriteHeldBack()) return false;
+  }
+  Drop();
+  return true;
 }
 
 // One Append of everything held back. On failure the file took back what
@@ -141,7 +158,8 @@ bool ListFile::TakeBackToMark() {
 }
 
 void ListFile::Close() {
-  if (file_) (void)WriteHeldBack();
+  // A file kept open holds the run's last lines back for the next run's.
+  if (file_ && !keep_open_) (void)WriteHeldBack();
   if (keep_open_ && file_) {
     kept_ = true;
     cut_done_ = false;
@@ -205,10 +223,12 @@ bool ListFile::Open(std::string_view name) {
   }
   file_->MendTornEnd();
   const bool cut = !cut_done_ || cut_name_ != name;
-  if (!PrepareEnd(cut)) {
+  const auto line_end = PrepareEnd(cut);
+  if (!line_end) {
     Fail();
     return false;
   }
+  Hold(*line_end);
   if (cut) {
     cut_name_ = name;
     cut_done_ = true;
@@ -225,26 +245,27 @@ bool ListFile::IsArchive() {
 }
 
 // With cut: cuts the file at the first 0x1A of its last 128 bytes, once.
-// Then holds back the line end that the file lacks, if any.
-bool ListFile::PrepareEnd(bool cut) {
+// Then the line end that the file lacks, if any; nothing when the file
+// cannot be read or cut.
+std::optional<std::string_view> ListFile::PrepareEnd(bool cut) {
   const auto size = file_->Size();
-  if (!size) return false;
+  if (!size) return std::nullopt;
   std::array<char, kMarkWindow> tail{};
   const std::uint64_t start = *size - std::min(*size, kMarkWindow);
   const auto length = static_cast<std::size_t>(*size - start);
   std::span<std::byte> window = std::as_writable_bytes(std::span(tail.data(), length));
   const auto got = file_->ReadAt(start, window);
-  if (!got || *got != length) return false;
+  if (!got || *got != length) return std::nullopt;
   std::uint64_t end = *size;
   if (cut) {
     const char* mark = std::find(tail.data(), tail.data() + length, kEndOfFileMark);
     if (mark != tail.data() + length) {
       end = start + static_cast<std::uint64_t>(mark - tail.data());
-      if (!file_->Truncate(end)) return false;
+      if (!file_->Truncate(end)) return std::nullopt;
     }
   }
   file_end_ = end;
-  if (end == 0) return true;
+  if (end == 0) return "";
   char last = 0;
   if (end > start) {
     last = tail[static_cast<std::size_t>(end - start - 1)];
@@ -252,12 +273,24 @@ bool ListFile::PrepareEnd(bool cut) {
     // Cut at the window's first byte: the byte before it ends the file now.
     std::array<std::byte, 1> before{};
     const auto read = file_->ReadAt(end - 1, before);
-    if (!read || *read != 1) return false;
+    if (!read || *read != 1) return std::nullopt;
     last = static_cast<char>(before[0]);
   }
-  if (last == '\r') Hold("\n");
-  if (last != '\r' && last != '\n') Hold("\r\n");
-  return true;
+  if (last == '\r') return "\n";
+  if (last != '\n') return "\r\n";
+  return "";
+}
+
+// Puts the line end a file lacks in front of the lines held back for it
+// (the buffer has room for it beyond its capacity). A signal meanwhile
+// waits for the write that follows.
+void ListFile::HoldInFront(std::string_view line_end) {
+  writing_.store(true);
+  const std::size_t held = held_.load();
+  std::memmove(buffer_.get() + line_end.size(), buffer_.get(), held);
+  std::memcpy(buffer_.get(), line_end.data(), line_end.size());
+  held_.store(held + line_end.size());
+  writing_.store(false);
 }
 
 void ListFile::Hold(std::string_view bytes) {

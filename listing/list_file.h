@@ -8,8 +8,9 @@
 //             that writes it returns (the interactive program, --sync);
 //   Buffered  through a buffer of 64 KiB, written when the next line might
 //             not fit (so always at a line's end), at Flush() and at
-//             Close(); a program that dies without either loses at most the
-//             lines held back, and never leaves part of a line.
+//             Close() (but for a file kept open between runs); a program
+//             that dies without either loses at most the lines held back,
+//             and never leaves part of a line.
 // A write that fails takes the file back to its size before that write, so
 // the file only ever ends after a whole line; where that cannot be done (an
 // append-only file, one another program wrote to meanwhile) Failure() says
@@ -66,6 +67,8 @@ struct ListFailure {
 class ListFile {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  // A line and its CR LF.
+  static constexpr std::size_t kLineRoom = MaxListLine + 2;
 
   explicit ListFile(DosFileSystem& files, ListWrites writes = ListWrites::EachLine);
   ListFile(const ListFile&) = delete;
@@ -118,16 +121,24 @@ class ListFile {
   // too, so that the run that wrote them stops.
   [[nodiscard]] bool Flush();
 
+  // The end of a directory run's lines: Flush(), unless the file is kept
+  // open between runs, whose lines stay held back for the buffer's next
+  // write (when it is full, before a message, at the end of the program run
+  // or on a signal), as they are within a run. False as Flush().
+  [[nodiscard]] bool EndRun() { return keep_open_ ? !failure_unreported_ : Flush(); }
+
   // Writes the lines held back and closes the file, which ends the run: the
   // next line begins a new one. Call Flush() first to know that they went.
+  // A file kept open between runs keeps them held back.
   void Close();
 
   // From now on Close() ends the run but keeps the file open, and its lock
   // held (one program run of many directory runs, as the batch listing
   // makes): the next run goes on in it without opening and checking it
   // again, as long as it is still the file the run left (the same file
-  // under its name, of the size the run left it). Otherwise it is opened
-  // and checked anew.
+  // under its name, of the size the run left it). Otherwise the lines held
+  // back go to the file the run left, behind its end checked as at an
+  // opening, and it is opened and checked anew.
   void KeepOpenBetweenRuns() { keep_open_ = true; }
 
   // The name lines go to now: ListName, or QUENTO.LST when it is empty.
@@ -144,14 +155,38 @@ class ListFile {
   void LetGoFromSignal() noexcept;
 
  private:
-  [[nodiscard]] char* LineRoom();
-  [[nodiscard]] std::optional<std::string_view> EndLine(char* line, std::size_t length);
+  // Where the next line is built: behind the lines held back, in an open
+  // file. The usual case (the file open under its name, room behind the
+  // lines held back) is decided here, the rest by OpenLineRoom.
+  [[nodiscard]] char* LineRoom() {
+    const std::size_t held = held_.load();
+    if (file_ && !failure_unreported_ && !kept_ && capacity_ - held >= kLineRoom && OpenByName()) {
+      return buffer_.get() + held;
+    }
+    return OpenLineRoom();
+  }
+  // Whether the file open is the one the name says.
+  [[nodiscard]] bool OpenByName() const {
+    return ListName.empty() ? open_default_ : !open_default_ && open_name_ == ListName.view();
+  }
+  [[nodiscard]] char* OpenLineRoom();
+  // The line built at `line` is held back, or with EachLine written at once.
+  [[nodiscard]] std::optional<std::string_view> EndLine(char* line, std::size_t length) {
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    // The line is whole before it counts: a signal handler writes only what counts.
+    held_.store(held_.load() + length + 2);
+    if (writes_ == ListWrites::EachLine && !WriteHeldBack()) return std::nullopt;
+    return std::string_view(line, length);
+  }
   [[nodiscard]] bool WriteHeldBack();
   [[nodiscard]] bool Open(std::string_view name);
   void Fail(bool archive = false);
   void Drop();
   [[nodiscard]] bool IsArchive();
-  [[nodiscard]] bool PrepareEnd(bool cut);
+  [[nodiscard]] std::optional<std::string_view> PrepareEnd(bool cut);
+  [[nodiscard]] bool GoOnInKept();
+  void HoldInFront(std::string_view line_end);
   void Hold(std::string_view bytes);
 
   DosFileSystem& files_;

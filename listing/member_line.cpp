@@ -217,10 +217,10 @@ Text MemberLine(std::string_view name_column, std::uint64_t uncompressed, std::u
   return Text(std::string_view(line.data(), length));
 }
 
-std::optional<std::string_view> WriteMemberLine(ListFile& list, std::string_view name_column,
-                                                std::uint64_t uncompressed,
-                                                std::uint64_t compressed,
-                                                std::string_view method_text, DosDateTime stamp) {
+// Once for every member of every archive: everything it calls here is built into it.
+[[gnu::flatten]] std::optional<std::string_view> WriteMemberLine(
+    ListFile& list, std::string_view name_column, std::uint64_t uncompressed,
+    std::uint64_t compressed, std::string_view method_text, DosDateTime stamp) {
   return list.WriteBuiltLine([&](std::span<char, MaxListLine> out) {
     return FormatMemberLine(out, name_column, uncompressed, compressed, method_text, stamp);
   });

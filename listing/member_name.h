@@ -41,6 +41,6 @@ using StoredName = CountedText<79>;
                                           std::optional<std::string_view> unicode = std::nullopt);
 
 // The 9-character Method column of a ZIP compression method number.
-[[nodiscard]] CountedText<9> MethodText(std::uint16_t method);
+[[nodiscard]] const CountedText<9>& MethodText(std::uint16_t method);
 
 }  // namespace quento

@@ -324,7 +324,9 @@ void RecordWalk::FromCentralRecord(const CentralDirectory::Named& named,
   member.next = named.position;
 }
 
-WalkEnd RecordWalk::ReadLocal(std::uint64_t position, const CentralDirectory::Entry* named) {
+// Built into each caller: it runs once for every member of every archive.
+[[gnu::always_inline]] inline WalkEnd RecordWalk::ReadLocal(std::uint64_t position,
+                                                            const CentralDirectory::Entry* named) {
   WalkedMember& member = member_;
   member.position = position;
   const WindowBytes head = window_.At(member.position, LocalFileHeader::Size);

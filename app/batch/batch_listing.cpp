@@ -210,6 +210,7 @@ int RunBatchListing(const BatchListing& job, HostDosView& view, Clock& clock, st
       break;
     }
   }
+  if (written && !run.Finish()) written = false;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   bool damaged = false;

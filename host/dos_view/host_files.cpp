@@ -78,23 +78,47 @@ ssize_t PreadFully(int fd, std::byte* data, std::size_t size, off_t at,
 // own windows.
 class HostInputFile final : public InputFile {
  public:
-  HostInputFile(int fd, std::uint64_t opened_size) : fd_(fd), opened_size_(opened_size) {}
+  HostInputFile(int fd, std::uint64_t opened_size) : fd_(fd), size_(opened_size) {}
+  // A file opened without a stat, on a file system whose reads of a regular
+  // file end short only at its end: the first read that does tells its size.
+  explicit HostInputFile(int fd) : fd_(fd) {}
 
   std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
     if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
-    const ssize_t n = PreadFully(fd_.get(), buffer.data(), buffer.size(),
-                                 static_cast<off_t>(position), opened_size_);
+    if (!size_) return ReadUntold(position, buffer);
+    const ssize_t n =
+        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position), *size_);
     if (n < 0) return std::nullopt;
     return static_cast<std::size_t>(n);
   }
 
-  // The size the file had when it was opened: an archive is read as it
-  // stood then, and its one stat is the one the opening took.
-  std::optional<std::uint64_t> Size() override { return opened_size_; }
+  // The size the file had when it was opened (or when first told): an
+  // archive is read as it stood then, and its one stat is that one.
+  std::optional<std::uint64_t> Size() override {
+    if (!size_) {
+      struct stat st {};
+      if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+      size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    return size_;
+  }
 
  private:
+  std::optional<std::size_t> ReadUntold(std::uint64_t position, std::span<std::byte> buffer) {
+    for (;;) {
+      const ssize_t n =
+          ::pread(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (static_cast<std::size_t>(n) < buffer.size() && n > 0) {
+        size_ = position + static_cast<std::uint64_t>(n);
+      }
+      return static_cast<std::size_t>(n);
+    }
+  }
+
   Descriptor fd_;
-  std::uint64_t opened_size_;  // a short read up to here is the file's end
+  std::optional<std::uint64_t> size_;  // a short read up to here is the file's end
 };
 
 // Writes all of bytes, in as many write() calls as it takes; the count that
@@ -435,6 +459,12 @@ std::unique_ptr<InputFile> OpenHostInputAt(int dir_fd, const char* name) {
   const int fd = OpenRegular(name, O_RDONLY, 0, &size, dir_fd);
   if (fd < 0) return nullptr;
   return std::make_unique<HostInputFile>(fd, size);
+}
+
+std::unique_ptr<InputFile> OpenHostRegularAt(int dir_fd, const char* name) {
+  const int fd = ::openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostInputFile>(fd);
 }
 
 std::unique_ptr<OutputFile> OpenHostAppend(const char* host_path, bool create) {

@@ -14,6 +14,12 @@ namespace quento {
 [[nodiscard]] std::unique_ptr<InputFile> OpenHostInput(const char* host_path);
 // The same for the entry name of the open directory dir_fd (openat).
 [[nodiscard]] std::unique_ptr<InputFile> OpenHostInputAt(int dir_fd, const char* name);
+// The same for an entry that its directory's read gave as a regular file, on
+// a file system of the machine's own disks, whose reads of a regular file
+// end short only at its end: no stat at the opening. The first read that
+// ends short tells the file's size, else the first ask for it (one stat,
+// which fails for an entry that is no regular file by now, as its reads do).
+[[nodiscard]] std::unique_ptr<InputFile> OpenHostRegularAt(int dir_fd, const char* name);
 
 // Opens a regular file for reading and appending, creating it (mode 0666
 // less the umask) when create is set and it does not exist. Anything else

@@ -44,6 +44,20 @@ TEST(WriteRecordTest, OnlyTheWritesOwnBytesUpToOneOfItsBoundariesAreItsTornEnd) 
   EXPECT_FALSE(EndsInsideRecordedWrite(*record, other)) << "bytes another program wrote";
 }
 
+// Another program's bytes anywhere in front of the boundary, one byte off
+// at any place of a word, are not the write's own.
+TEST(WriteRecordTest, AnyOneByteChangedIsNotTheWritesOwn) {
+  const auto bytes = Bytes(10000);
+  const auto record = RecordOfWrite(3000, bytes, 4096);
+  ASSERT_TRUE(record);
+  const std::size_t torn = 8192 - 3000;
+  for (std::size_t at = 0; at < torn; ++at) {
+    auto other = Bytes(torn);
+    other[at] ^= std::byte{0x40};
+    ASSERT_FALSE(EndsInsideRecordedWrite(*record, other)) << "byte " << at;
+  }
+}
+
 TEST(WriteRecordTest, TheAttributesBytesGiveTheRecordBackAndNothingElse) {
   const auto bytes = Bytes(70000);
   const auto record = RecordOfWrite(123, bytes, 4096);

@@ -40,6 +40,14 @@ class KeptListFile : public ::testing::Test {
     ASSERT_TRUE(list.Flush());
     list.Close();
   }
+  // One directory run of one line, as the batch listing ends it: the line
+  // stays held back for the next run's.
+  void RunHeld(std::string_view line) {
+    list.ListName = std::string_view(path);
+    ASSERT_TRUE(list.WriteListLine(line));
+    ASSERT_TRUE(list.EndRun());
+    list.Close();
+  }
   // Appends bytes as another program would.
   void AppendOutside(const std::string& bytes) const {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -104,6 +112,59 @@ TEST_F(KeptListFile, AFileReplacedBetweenRunsIsOpenedAndCheckedAnew) {
   tree.File("new.lst", "new");
   ASSERT_EQ(std::rename(tree.Path("new.lst").c_str(), path.c_str()), 0);
   Run("b");
+  EXPECT_EQ(ReadFile(path), "new\r\nb\r\n");
+  EXPECT_EQ(files.opens, 2);
+}
+
+TEST_F(KeptListFile, ARunsLastLinesWaitForTheNextWrite) {
+  RunHeld("a");
+  RunHeld("b");
+  EXPECT_EQ(ReadFile(path), "old\r\n") << "nothing written yet";
+  ASSERT_TRUE(list.Flush());
+  EXPECT_EQ(ReadFile(path), "old\r\na\r\nb\r\n");
+  EXPECT_EQ(files.opens, 1);
+}
+
+// The lines held back for a file another program wrote to meanwhile go
+// behind what it wrote, once its end is checked as at an opening: the new
+// mark cut (never the held lines with it), the line end it lacks added.
+TEST_F(KeptListFile, LinesHeldBackGoBehindAnotherProgramsCheckedEnd) {
+  struct Case {
+    std::string appended, file;
+  };
+  const Case cases[] = {
+      {"other\r\n\x1A junk", "old\r\nother\r\na\r\nb\r\n"},
+      {"other", "old\r\nother\r\na\r\nb\r\n"},
+      {"other\r", "old\r\nother\r\na\r\nb\r\n"},
+      {"\x1A", "old\r\na\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    tree.File("l.lst", "old\r\n");
+    OpenCounting counted;
+    ListFile held(counted, ListWrites::Buffered);
+    held.KeepOpenBetweenRuns();
+    held.ListName = std::string_view(path);
+    ASSERT_TRUE(held.WriteListLine("a"));
+    ASSERT_TRUE(held.EndRun());
+    held.Close();
+    AppendOutside(c.appended);
+    ASSERT_TRUE(held.WriteListLine("b"));
+    ASSERT_TRUE(held.Flush());
+    EXPECT_EQ(ReadFile(path), c.file) << c.appended;
+    EXPECT_EQ(counted.opens, 2) << c.appended;
+  }
+}
+
+// Lines held back end blocks begun in the file the run left: they go there,
+// and the next run's lines to the file now under the name.
+TEST_F(KeptListFile, LinesHeldBackGoToTheFileTheRunLeftWhenItIsReplaced) {
+  RunHeld("a");
+  tree.File("new.lst", "new");
+  ASSERT_EQ(std::rename(path.c_str(), tree.Path("old.lst").c_str()), 0);
+  ASSERT_EQ(std::rename(tree.Path("new.lst").c_str(), path.c_str()), 0);
+  RunHeld("b");
+  ASSERT_TRUE(list.Flush());
+  EXPECT_EQ(ReadFile(tree.Path("old.lst")), "old\r\na\r\n");
   EXPECT_EQ(ReadFile(path), "new\r\nb\r\n");
   EXPECT_EQ(files.opens, 2);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace quento {
@@ -42,6 +44,39 @@ TEST(CleanMemberName, LongNamesAreTakenWhole) {
                             "AbstractMapBasedMultimap$WrappedCollection$WrappedIterator.class"),
             "Abstract.cla");
   EXPECT_EQ(CleanMemberName(std::string(300, 'n') + ".tar.gz"), "nnnnnnnn.tar");
+}
+
+// The column as the rule reads, one byte at a time: the part behind the
+// last separator, its base up to the first '.' cut to 8, the rest cut to 4.
+std::string ColumnByTheRule(const std::string& name) {
+  const std::size_t cut = name.find_last_of("/\\:");
+  const std::string part = cut == std::string::npos ? name : name.substr(cut + 1);
+  const std::size_t dot = std::min(part.find('.'), part.size());
+  std::string column = part.substr(0, std::min<std::size_t>(dot, 8)) + part.substr(dot, 4);
+  for (char& c : column) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return column + std::string(12 - column.size(), ' ');
+}
+
+// Names of every length up to 40 from the bytes that matter to the column,
+// each separator, dot and control byte at every place a word of the scan
+// can hold it.
+TEST(CleanMemberName, AgreesWithTheRuleOnMixedNames) {
+  const std::string bytes("ab./\\:\x01\x1F \x7F\x80\xE0\xFF", 13);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string name(next() % 41, 'x');
+    for (char& c : name)
+      c = next() % 3 == 0 ? bytes[next() % bytes.size()] : 'x';
+    if (next() % 4 == 0) name += std::string(1, '\0') + ".Z";
+    ASSERT_EQ(CleanMemberName(name), ColumnByTheRule(name))
+        << "name of " << name.size() << " bytes";
+  }
 }
 
 TEST(NameFromUtf8, CharactersBecomeTheirCodePage437Bytes) {

@@ -18,7 +18,9 @@ constexpr std::uint64_t kLongestWrite = 16 << 20;
 
 // A fast hash in four lanes of eight bytes each (so that the multiplies of
 // the lanes overlap), continued from its state; the bytes that fill no
-// 32-byte block go to the first lane one by one.
+// 32-byte block go to the first lane one by one. A lane takes a word as
+// (lane ^ word) * an odd number, which no two words give alike; the lanes
+// are mixed into the value at the end.
 struct Hash {
   std::array<std::uint64_t, 4> lanes{kSeed, kSeed ^ 1, kSeed ^ 2, kSeed ^ 3};
 
@@ -26,13 +28,16 @@ struct Hash {
     h = (h ^ word) * kMultiplier;
     return h ^ (h >> 32);
   }
+  static std::uint64_t Word(const std::byte* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
   void Add(std::span<const std::byte> bytes) {
     std::size_t at = 0;
     for (; at + 32 <= bytes.size(); at += 32) {
-      std::array<std::uint64_t, 4> words{};
-      std::memcpy(words.data(), bytes.data() + at, 32);
       for (std::size_t i = 0; i < 4; ++i)
-        lanes[i] = Mix(lanes[i], words[i]);
+        lanes[i] = (lanes[i] ^ Word(bytes.data() + at + 8 * i)) * kMultiplier;
     }
     for (; at < bytes.size(); ++at)
       lanes[0] = Mix(lanes[0], static_cast<std::uint8_t>(bytes[at]));
@@ -41,7 +46,8 @@ struct Hash {
     std::uint64_t h = kSeed;
     for (const std::uint64_t lane : lanes)
       h = Mix(h, lane);
-    return static_cast<std::uint16_t>(h ^ (h >> 16) ^ (h >> 32) ^ (h >> 48));
+    // The top bits of a product depend on every bit of h.
+    return static_cast<std::uint16_t>((h * kMultiplier) >> 48);
   }
 };
 
