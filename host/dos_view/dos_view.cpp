@@ -31,6 +31,7 @@ constexpr std::uint8_t kDriveNumber = 3;
 // "." and ".." come before the table's entries in a search.
 constexpr std::uint32_t kDots = 2;
 
+// Their padded keys: "." and ".." padded with blanks.
 constexpr PaddedName DotsKey(std::size_t dots) {
   PaddedName key{};
   key.fill(' ');
@@ -38,7 +39,6 @@ constexpr PaddedName DotsKey(std::size_t dots) {
     key[i] = '.';
   return key;
 }
-// Their padded keys.
 constexpr PaddedName kDotsKeys[kDots] = {DotsKey(1), DotsKey(2)};
 
 bool EndsWithSeparator(std::string_view path) {
@@ -90,7 +90,9 @@ struct HostDosView::State {
   bool read_once = false;
   std::array<std::pair<std::string, Found>, 4> recent_directories;
   std::size_t next_recent = 0;
-  Found resolved;  // the directory ResolveDirectory gave last, but while read_once
+  // What ResolveDirectory gave last, when not read_once (else it is one of
+  // recent_directories).
+  Found resolved;
 };
 
 HostDosView::HostDosView(std::optional<std::int64_t> settle_ns)
