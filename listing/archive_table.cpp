@@ -1,5 +1,7 @@
 #include "listing/archive_table.h"
 
+#include "listing/detail/member_line_format.h"
+#include "listing/detail/name_column.h"
 #include "listing/member_line.h"
 #include "textfmt/text_format.h"
 
@@ -245,20 +247,25 @@ void ArchiveLister::TellWhereTheFileEnds(WalkEnd end) {
   display_.ShowShortWalk(scan_.path, walk);
 }
 
-void ArchiveLister::ReadNextMember() {
+// Once for every member of every archive: its name column and its line are
+// built into it.
+[[gnu::flatten]] void ArchiveLister::ReadNextMember() {
   if (scan_.ScanEnded) return;
   scan_.ScanEnded = true;
   const auto member = walk_->Next();
   if (!member) return;
 
-  scan_.name_column = MemberNameColumn(member->name, member->utf8, member->unicode_name);
+  scan_.name_column = !member->utf8 && !member->unicode_name
+                          ? detail::ColumnOfName(member->name)
+                          : MemberNameColumn(member->name, member->utf8, member->unicode_name);
   scan_.compressed_size = member->sizes.compressed;
   scan_.uncompressed_size = member->sizes.uncompressed;
   scan_.stamp = DosDateTime::FromParts(member->header.date, member->header.time);
   scan_.method = member->header.method;
   scan_.method_text = MethodText(scan_.method);
-  const auto line = WriteMemberLine(list_, scan_.name_column, scan_.uncompressed_size,
-                                    scan_.compressed_size, scan_.method_text, scan_.stamp);
+  const auto line =
+      detail::WriteMemberLineTo(list_, scan_.name_column, scan_.uncompressed_size,
+                                scan_.compressed_size, scan_.method_text, scan_.stamp);
   scan_.TotalCompressed += scan_.compressed_size;
   scan_.TotalUncompressed += scan_.uncompressed_size;
   if (!line) {

@@ -50,8 +50,7 @@ RecordWalk::RecordWalk(InputFile& file) : file_(file), window_(file, kWindow, st
 
 // Told by the window when a read reached the file's end (always, for a file
 // that one window holds); asked of the file otherwise, once.
-std::optional<std::uint64_t> RecordWalk::FileSize() {
-  if (const auto known = window_.known_size()) return known;
+std::optional<std::uint64_t> RecordWalk::AskedSize() {
   if (!size_asked_) {
     size_asked_ = true;
     asked_size_ = file_.Size();

@@ -181,7 +181,12 @@ class RecordWalk {
                                                bool wide);
   [[nodiscard]] CentralDirectory* Directory();
   [[nodiscard]] CentralDirectory* OpenDirectory(std::uint64_t start, std::uint64_t size);
-  [[nodiscard]] std::optional<std::uint64_t> FileSize();
+  // The size the window knows, else the file's own (asked once).
+  [[nodiscard]] std::optional<std::uint64_t> FileSize() {
+    if (const auto known = window_.known_size()) return known;
+    return AskedSize();
+  }
+  [[nodiscard]] std::optional<std::uint64_t> AskedSize();
 
   InputFile& file_;
   detail::ReadWindow window_;

@@ -36,8 +36,11 @@ struct Hash {
   void Add(std::span<const std::byte> bytes) {
     std::size_t at = 0;
     for (; at + 32 <= bytes.size(); at += 32) {
-      for (std::size_t i = 0; i < 4; ++i)
-        lanes[i] = (lanes[i] ^ Word(bytes.data() + at + 8 * i)) * kMultiplier;
+      const std::byte* block = bytes.data() + at;
+      lanes[0] = (lanes[0] ^ Word(block)) * kMultiplier;
+      lanes[1] = (lanes[1] ^ Word(block + 8)) * kMultiplier;
+      lanes[2] = (lanes[2] ^ Word(block + 16)) * kMultiplier;
+      lanes[3] = (lanes[3] ^ Word(block + 24)) * kMultiplier;
     }
     for (; at < bytes.size(); ++at)
       lanes[0] = Mix(lanes[0], static_cast<std::uint8_t>(bytes[at]));
