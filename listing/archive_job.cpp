@@ -72,7 +72,6 @@ class JobFiles final : public DosFileSystem {
   std::optional<DosPath> CurrentDirectory(std::uint8_t) override { return std::nullopt; }
   std::unique_ptr<InputFile> OpenRead(std::string_view) override {
     auto file = job_.open ? job_.open() : nullptr;
-    if (file) out_.bytes = file->Size().value_or(0);
     out_.open_failed = file == nullptr;
     return file;
   }
@@ -136,6 +135,7 @@ ArchiveOutput ArchiveJob::Run() const {
     return outgrown;
   }
   out.members = lister.Scan().MemberCount;
+  out.bytes = lister.FileBytes();
   return out;
 }
 

@@ -75,6 +75,7 @@ bool ArchiveLister::ListArchive(std::string_view path) {
   write_failed_ = false;
   walked_again_ = false;
 
+  file_bytes_ = 0;
   scan_.file = files_.OpenRead(scan_.path);
   if (!scan_.file) {
     display_.ShowOpenError(scan_.path);
@@ -90,6 +91,7 @@ bool ArchiveLister::ListArchive(std::string_view path) {
     if (!write_failed_) TellWhyTheWalkEnded();
     if (!write_failed_ && passed) display_.ShowPassedOver(scan_.path, *passed);
   }
+  file_bytes_ = walk_->file_size().value_or(0);
   walk_.reset();
   scan_.file.reset();
   return !write_failed_;

@@ -69,6 +69,9 @@ class ArchiveLister {
   void ReadNextMember();
 
   [[nodiscard]] const ArchiveScan& Scan() const { return scan_; }
+  // The bytes of the archive walked last, as its walk came to know its size
+  // (0 for one that could not be opened).
+  [[nodiscard]] std::uint64_t FileBytes() const { return file_bytes_; }
 
   // Each archive walked and each member listed is told to tester (none: nothing is).
   void TestMembersWith(MemberTester* tester) { tester_ = tester; }
@@ -90,6 +93,7 @@ class ArchiveLister {
   MemberTester* tester_ = nullptr;
   bool walked_again_ = false;  // by the directory, after a walk taken back
   bool write_failed_ = false;
+  std::uint64_t file_bytes_ = 0;
 };
 
 // "ZIP" are the first three characters behind the first '.' of the file name

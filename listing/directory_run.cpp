@@ -116,17 +116,14 @@ bool DirectoryRun::ListArchive(std::string_view directory, const DosSearchRecord
   const auto archive = WriteFileLine(directory, record);
   if (!archive) return false;
   if (archive->fits) opened_.Give(files_.OpenerOf(archive->path, record));
-  const std::uint64_t before = opened_.bytes();
   const bool written = WriteTable(*archive);
-  totals_.bytes += opened_.bytes() - before;
+  totals_.bytes += lister_.FileBytes();
   totals_.members += lister_.Scan().MemberCount;
   return written;
 }
 
 std::unique_ptr<InputFile> DirectoryRun::OpenedFiles::OpenRead(std::string_view path) {
-  auto file = open_ ? std::exchange(open_, nullptr)() : files_.OpenRead(path);
-  if (file) bytes_ += file->Size().value_or(0);
-  return file;
+  return open_ ? std::exchange(open_, nullptr)() : files_.OpenRead(path);
 }
 
 // Up to jobs archives are read ahead of the one being written. An archive

@@ -110,7 +110,6 @@ class DirectoryRun {
    public:
     explicit OpenedFiles(DosFileSystem& files) : files_(files) {}
     void Give(Opener open) { open_ = std::move(open); }
-    [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
     bool FindFirst(std::string_view path, std::uint8_t attr, DosSearchRecord& record) override {
       return files_.FindFirst(path, attr, record);
     }
@@ -127,7 +126,6 @@ class DirectoryRun {
    private:
     DosFileSystem& files_;
     Opener open_;
-    std::uint64_t bytes_ = 0;
   };
 
   // The walk's messages, passed on; while an archive whose path does not fit

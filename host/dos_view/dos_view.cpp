@@ -679,6 +679,14 @@ DosFileSystem::Opener HostDosView::OpenerOf(std::string_view path, const DosSear
             ? &entries[at]
             : cached->table->FindDos(dosview::PaddedOf(record.name));
     if (entry != nullptr && (entry->info.attr & (AttrDirectory | AttrSystem)) == 0) {
+      // A regular file of the directory's own file system, on the machine's
+      // own disks, is opened without a stat (not one a link leads away to).
+      if (entry->info.device == state.device &&
+          state_->cache.OnOwnDisk({}, state.device, cached->table->fd())) {
+        return [dir = cached->table->handle(), name = entry->host_name] {
+          return OpenHostRegularAt(dir->fd(), name.c_str());
+        };
+      }
       return [dir = cached->table->handle(), name = entry->host_name] {
         return OpenHostInputAt(dir->fd(), name.c_str());
       };

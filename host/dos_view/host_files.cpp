@@ -6,6 +6,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -83,11 +85,14 @@ class HostInputFile final : public InputFile {
   // file end short only at its end: the first read that does tells its size.
   explicit HostInputFile(int fd) : fd_(fd) {}
 
+  // May be called from several threads at once (a test of the members
+  // reads beside the walk).
   std::optional<std::size_t> ReadAt(std::uint64_t position, std::span<std::byte> buffer) override {
     if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
-    if (!size_) return ReadUntold(position, buffer);
+    const std::uint64_t size = size_.load(std::memory_order_relaxed);
+    if (size == kUntold) return ReadUntold(position, buffer);
     const ssize_t n =
-        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position), *size_);
+        PreadFully(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position), size);
     if (n < 0) return std::nullopt;
     return static_cast<std::size_t>(n);
   }
@@ -95,30 +100,35 @@ class HostInputFile final : public InputFile {
   // The size the file had when it was opened (or when first told): an
   // archive is read as it stood then, and its one stat is that one.
   std::optional<std::uint64_t> Size() override {
-    if (!size_) {
+    std::uint64_t size = size_.load(std::memory_order_relaxed);
+    if (size == kUntold) {
       struct stat st {};
       if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-      size_ = static_cast<std::uint64_t>(st.st_size);
+      size = static_cast<std::uint64_t>(st.st_size);
+      size_.store(size, std::memory_order_relaxed);
     }
-    return size_;
+    return size;
   }
 
  private:
+  static constexpr std::uint64_t kUntold = ~std::uint64_t{0};
+
   std::optional<std::size_t> ReadUntold(std::uint64_t position, std::span<std::byte> buffer) {
     for (;;) {
       const ssize_t n =
           ::pread(fd_.get(), buffer.data(), buffer.size(), static_cast<off_t>(position));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return std::nullopt;
-      if (static_cast<std::size_t>(n) < buffer.size() && n > 0) {
-        size_ = position + static_cast<std::uint64_t>(n);
+      if (n > 0 && static_cast<std::size_t>(n) < buffer.size()) {
+        size_.store(position + static_cast<std::uint64_t>(n), std::memory_order_relaxed);
       }
       return static_cast<std::size_t>(n);
     }
   }
 
   Descriptor fd_;
-  std::optional<std::uint64_t> size_;  // a short read up to here is the file's end
+  // A short read up to here is the file's end; kUntold until it is known.
+  std::atomic<std::uint64_t> size_{kUntold};
 };
 
 // Writes all of bytes, in as many write() calls as it takes; the count that

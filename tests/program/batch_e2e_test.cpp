@@ -12,6 +12,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -751,6 +752,33 @@ TEST_F(BatchTreeE2E, OnATerminalOneProgressLineAndASummary) {
   // Progress lines are taken back in place: nothing else stays on screen
   // but the summary (and, as root, no error).
   EXPECT_EQ(screen.find("directories, 0 archives"), std::string::npos) << screen;
+}
+
+// The summary's bytes are the archives' own, whether a read found where
+// an archive ends or its size had to be asked (one larger than a read).
+TEST_F(BatchE2E, TheSummaryCountsTheBytesOfTheArchivesListed) {
+  ASSERT_EQ(mkdir(tree_.Path("s").c_str(), 0755), 0);
+  Archive("s/small.zip");
+  ZipBuilder large;
+  large.Member({.name = "LARGE.BIN", .compressed = 200000, .uncompressed = 200000})
+      .CentralDirectory();
+  ASSERT_TRUE(large.WriteFile(tree_.Path("s/large.zip")));
+  tree_.File("s/text.zip", std::string(300, 't'));  // no archive, but read
+  std::uintmax_t bytes = 0;
+  for (const char* name : {"s/small.zip", "s/large.zip", "s/text.zip"})
+    bytes += std::filesystem::file_size(tree_.Path(name));
+  std::string error;
+  auto s = PtySession::Start(
+      {"/bin/sh", "-c", "cd '" + dir_ + "' && exec " QUENTO_BINARY " --list s --output s.lst"},
+      PtyOptions{}, error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_TRUE(s->WaitForExit(20s));
+  s->Pump(100);
+  const std::string screen = s->ScreenText();
+  EXPECT_NE(screen.find("Listed 1 directories, 3 archives, 2 members, " + std::to_string(bytes) +
+                        " bytes in "),
+            std::string::npos)
+      << screen;
 }
 
 // The four members every archive here holds (stored, sizes in their local

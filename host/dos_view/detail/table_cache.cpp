@@ -38,6 +38,36 @@ bool IsLinkedType(std::int64_t type) {
   return false;
 }
 
+// File systems of the machine's own disks and memory, whose reads of a
+// regular file end short only at its end.
+bool IsOwnDiskType(std::int64_t type) {
+  constexpr std::int64_t kTypes[] = {
+      0xEF53,                                 // ext2, ext3, ext4
+      0x58465342,                             // XFS
+      static_cast<std::int64_t>(0x9123683E),  // Btrfs
+      0x01021994,                             // tmpfs
+      static_cast<std::int64_t>(0x858458F6),  // ramfs
+      static_cast<std::int64_t>(0xF2F52010),  // F2FS
+      0x4D44,                                 // FAT
+      0x2011BAB0,                             // exFAT
+      0x7366746E,                             // NTFS (ntfs3)
+      0x5346544E,                             // NTFS
+      0x9660,                                 // ISO 9660
+      0x15013346,                             // UDF
+      0x73717368,                             // SquashFS
+      static_cast<std::int64_t>(0xE0F5E1E2),  // EROFS
+      0x794C7630,                             // overlay
+      0x2FC12FC1,                             // ZFS
+      0x3153464A,                             // JFS
+      0x52654973,                             // ReiserFS
+      0x482B,                                 // HFS+
+      static_cast<std::int64_t>(0xCA451A4E),  // bcachefs
+  };
+  for (std::int64_t known : kTypes)
+    if (type == known) return true;
+  return false;
+}
+
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -123,13 +153,17 @@ void TableCache::ReadEachDirectoryOnce() {
   keep_open_ = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur >= kFilesToKeepOpen;
 }
 
-bool TableCache::OverALink(const std::string& host_dir, std::uint64_t device, int dir_fd) {
-  const auto [it, added] = linked_devices_.try_emplace(device, false);
+TableCache::FileSystemKind TableCache::KindOf(const std::string& host_dir, std::uint64_t device,
+                                              int dir_fd) {
+  if (last_file_system_ && last_file_system_->first == device) return last_file_system_->second;
+  const auto [it, added] = file_systems_.try_emplace(device);
   if (added) {
     struct statfs fs {};
     const int done = dir_fd >= 0 ? ::fstatfs(dir_fd, &fs) : ::statfs(host_dir.c_str(), &fs);
-    it->second = done == 0 && IsLinkedType(static_cast<std::int64_t>(fs.f_type));
+    const auto type = static_cast<std::int64_t>(fs.f_type);
+    it->second = FileSystemKind{done == 0 && IsLinkedType(type), done == 0 && IsOwnDiskType(type)};
   }
+  last_file_system_ = {device, it->second};
   return it->second;
 }
 

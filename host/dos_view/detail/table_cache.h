@@ -80,7 +80,15 @@ class TableCache {
   // Whether the directory (open as dir_fd, or by its path) lies on a file
   // system whose operations go over a link or to another process (FUSE,
   // NFS, SMB, ...); asked once per device.
-  [[nodiscard]] bool OverALink(const std::string& host_dir, std::uint64_t device, int dir_fd);
+  [[nodiscard]] bool OverALink(const std::string& host_dir, std::uint64_t device, int dir_fd) {
+    return KindOf(host_dir, device, dir_fd).linked;
+  }
+  // Whether the directory lies on a file system of the machine's own disks
+  // (ext4, XFS, Btrfs, tmpfs, FAT, ...), whose reads of a regular file end
+  // short only at its end; asked once per device.
+  [[nodiscard]] bool OnOwnDisk(const std::string& host_dir, std::uint64_t device, int dir_fd) {
+    return KindOf(host_dir, device, dir_fd).own_disk;
+  }
 
  private:
   struct Slot {
@@ -103,7 +111,14 @@ class TableCache {
   std::optional<std::int64_t> settle_ns_;
   bool once_ = false;
   bool keep_open_ = false;
-  std::map<std::uint64_t, bool> linked_devices_;
+  struct FileSystemKind {
+    bool linked = false;
+    bool own_disk = false;
+  };
+  [[nodiscard]] FileSystemKind KindOf(const std::string& host_dir, std::uint64_t device,
+                                      int dir_fd);
+  std::map<std::uint64_t, FileSystemKind> file_systems_;  // by device
+  std::optional<std::pair<std::uint64_t, FileSystemKind>> last_file_system_;
   // Stats the entries of directories behind a link, many at once.
   std::unique_ptr<OrderedPool<bool>> stat_pool_;
   std::vector<Slot> slots_;
