@@ -1,9 +1,6 @@
 #include "listing/member_line.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstring>
 
 #include "listing/detail/member_line_format.h"
 #include "textfmt/text_format.h"
